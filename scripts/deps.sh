@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what building and testing Korvilen needs on Debian 12, skipping
+# what is already there. Run as root (or with sudo available).
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools
+  googletest libgtest-dev libbenchmark-dev
+  clang libclang-rt-14-dev           # libFuzzer for the fuzz targets
+  xvfb xauth fonts-liberation2       # the window under a virtual display, and its font
+  strace                             # the no-trace test
+)
+[ "$#" -gt 0 ] && packages+=("$@")
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ "${#missing[@]}" -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

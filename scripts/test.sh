@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds Korvilen and runs every test, on the dev preset and under
+# AddressSanitizer and UndefinedBehaviorSanitizer (asan preset).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+for preset in dev asan; do
+  echo "=== $preset ==="
+  cmake --preset "$preset"
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs"
+done
