@@ -1,0 +1,14 @@
+// The about box: title, picture and version; built anew for every showing.
+#pragma once
+
+#include <QDialog>
+
+namespace korvilen::ui {
+
+class TAboutBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit TAboutBox(QWidget* owner);
+};
+
+}  // namespace korvilen::ui
