@@ -1,0 +1,182 @@
+// korvilen-chart: the chart core as a command.
+//
+// arguments or batch lines -> ParseFields -> Calculate (the core, into a
+// CollectingView) -> AppendChartJson / AppendChartText -> OutputBuffer -> fd
+//
+// Everything here is small and free of process state so that tests and a
+// fuzz target can drive it from memory.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "chart/view.h"
+
+namespace korvilen::cli {
+
+// The five inputs of one chart, already checked against their ranges.
+struct ChartInput {
+    unsigned day = 0;    // 1..31
+    unsigned month = 0;  // 1..12
+    unsigned year = 0;   // 1924..2007
+    unsigned hour = 0;   // hour branch 1..12
+    int sex = 0;         // 1 male, 2 female
+};
+
+// Either the input or a message that says what is wrong with the fields.
+struct ParseResult {
+    std::optional<ChartInput> input;
+    std::string error;
+};
+
+// Checks five fields: four decimal numbers and the sex (1, 2, М or Ж).
+ParseResult ParseFields(std::span<const std::string_view> fields);
+// One batch line: fields separated by spaces or tabs (a trailing CR is ignored).
+ParseResult ParseLine(std::string_view line);
+
+// Receives what the display steps write: one slot per written widget, the last
+// write winning, and the element button shown. Slots keep their string
+// capacity from chart to chart, so a batch allocates only while warming up.
+class CollectingView final : public ChartView {
+public:
+    struct Slot {
+        std::string value;  // label text or picture name
+        Colour colour = Colour::clBlack;
+        bool written = false;
+        bool coloured = false;
+    };
+
+    void Reset() noexcept;
+    void SetText(WidgetId w, std::string_view utf8) override;
+    void SetFontColour(WidgetId w, Colour c) override;
+    void LoadBitmap(WidgetId w, std::string_view resourceName) override;
+    void ShowButton(WidgetId w) override;
+
+    const Slot& operator[](WidgetId w) const noexcept { return slots_[Index(w)]; }
+    std::optional<WidgetId> Button() const noexcept { return button_; }
+
+private:
+    static std::size_t Index(WidgetId w) noexcept { return static_cast<std::size_t>(w); }
+    std::array<Slot, WrittenWidgetCount> slots_{};
+    std::optional<WidgetId> button_;
+};
+
+// Runs one whole calculation into the view (after resetting it). Returns false
+// when day, month and year form no calendar date; the view is then empty.
+bool Calculate(const ChartInput& in, CollectingView& view);
+
+// The text of the core's date error as the program shows it (with a full stop).
+std::string_view DateErrorText() noexcept;
+
+// JSON: a string literal with its quotes; UTF-8 passes through unchanged.
+void AppendJsonString(std::string& out, std::string_view utf8);
+// {"in":[...],"widgets":{...},"element_button":"Button_Water"}
+void AppendChartJson(std::string& out, const ChartInput& in, const CollectingView& view);
+// {"in":[...],"error":"Invalid argument to date encode."}
+void AppendDateErrorJson(std::string& out, const ChartInput& in);
+// {"line":N,"error":"..."}
+void AppendLineErrorJson(std::string& out, std::size_t lineNumber, std::string_view message);
+// The chart as readable text laid out like the main window.
+void AppendChartText(std::string& out, const ChartInput& in, const CollectingView& view);
+
+// Where bytes come from and go to; the command uses file descriptors, tests
+// and fuzzing use memory.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Up to size bytes into buf; 0 at end of input.
+    virtual std::size_t Read(char* buf, std::size_t size) = 0;
+};
+
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    virtual void Write(std::string_view bytes) = 0;
+};
+
+class FdSource final : public ByteSource {
+public:
+    explicit FdSource(int fd) noexcept : fd_(fd) {}
+    std::size_t Read(char* buf, std::size_t size) override;  // throws std::system_error
+private:
+    int fd_;
+};
+
+class FdSink final : public ByteSink {
+public:
+    explicit FdSink(int fd) noexcept : fd_(fd) {}
+    void Write(std::string_view bytes) override;  // throws std::system_error
+private:
+    int fd_;
+};
+
+class MemorySource final : public ByteSource {
+public:
+    explicit MemorySource(std::string_view data) noexcept : data_(data) {}
+    std::size_t Read(char* buf, std::size_t size) override;
+private:
+    std::string_view data_;
+};
+
+class StringSink final : public ByteSink {
+public:
+    void Write(std::string_view bytes) override { text.append(bytes); }
+    std::string text;
+};
+
+// Collects output and hands it to the sink in large blocks.
+class OutputBuffer {
+public:
+    static constexpr std::size_t FlushSize = 1 << 16;
+    explicit OutputBuffer(ByteSink& sink);
+    std::string& Text() noexcept { return buf_; }
+    // Flushes once the buffer holds a block's worth.
+    void Commit() {
+        if (buf_.size() >= FlushSize) Flush();
+    }
+    void Flush();
+
+private:
+    ByteSink& sink_;
+    std::string buf_;
+};
+
+// Splits input into lines with bounded memory: a line longer than MaxLine
+// bytes is skipped up to its end and reported as too long.
+class LineReader {
+public:
+    static constexpr std::size_t MaxLine = 1024;
+    explicit LineReader(ByteSource& src);
+
+    struct Line {
+        std::string_view text;  // without the line end; empty when tooLong
+        bool tooLong = false;
+    };
+    // The next line, or nothing at the end of input. The text stays valid
+    // until the next call.
+    std::optional<Line> Next();
+
+private:
+    bool Fill();  // reads more after end_; false at end of input
+
+    ByteSource& src_;
+    std::string buf_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    bool eof_ = false;
+};
+
+// Reads lines of five fields and writes one JSON line for each, in order.
+// Returns the exit status: 0, or 1 when at least one line was malformed.
+int RunBatch(ByteSource& src, ByteSink& sink);
+
+// The whole command; args without the program name. Writes to out and err,
+// returns the exit status (0 done, 1 bad input or date, 2 wrong usage).
+int RunCommand(std::span<const std::string_view> args, ByteSource& in, ByteSink& out,
+               ByteSink& err);
+
+}  // namespace korvilen::cli

@@ -1,0 +1,143 @@
+// The batch loop and the command line.
+#include <vector>
+
+#include "cli/chart_cli.h"
+
+namespace korvilen::cli {
+namespace {
+
+constexpr std::string_view HelpText =
+    "Usage: korvilen-chart [--json] DAY MONTH YEAR HOUR SEX\n"
+    "       korvilen-chart --batch < lines\n"
+    "\n"
+    "Computes the Korvilen (BaZi) birth chart of one birth and prints it as\n"
+    "Russian text laid out like the program's window, or with --json as one\n"
+    "JSON object on one line:\n"
+    "  {\"in\":[D,M,Y,H,S],\"widgets\":{...},\"element_button\":\"Button_Water\"}\n"
+    "where widgets maps each written widget of the window to {\"text\":...}\n"
+    "(with \"color\" where the chart sets it) or {\"picture\":\"GAN_06\"}.\n"
+    "\n"
+    "  DAY    1-31         MONTH  1-12         YEAR  1924-2007\n"
+    "  HOUR   1-12: the two-hour period of birth, 1 = 0:00-1:00,\n"
+    "         2 = 1:00-3:00, ... 12 = 21:00-23:00\n"
+    "  SEX    1 or \u041C (male), 2 or \u0416 (female)\n"
+    "\n"
+    "--batch reads lines of these five fields from standard input and writes\n"
+    "one JSON line for each, in order. A date that does not exist gives\n"
+    "  {\"in\":[...],\"error\":\"Invalid argument to date encode.\"}\n"
+    "a malformed line gives {\"line\":N,\"error\":\"...\"} and the batch goes on.\n"
+    "\n"
+    "Exit status: 0 done; 1 a malformed batch line, a bad field or a date that\n"
+    "does not exist; 2 wrong usage.\n";
+
+// Flushes pending output before every read, so that a batch fed line by line
+// through a pipe answers each line at once; bulk input reads in large blocks.
+class FlushingSource final : public ByteSource {
+public:
+    FlushingSource(ByteSource& src, OutputBuffer& out) : src_(src), out_(out) {}
+    std::size_t Read(char* buf, std::size_t size) override {
+        out_.Flush();
+        return src_.Read(buf, size);
+    }
+
+private:
+    ByteSource& src_;
+    OutputBuffer& out_;
+};
+
+void Say(ByteSink& sink, std::string_view a, std::string_view b = {}) {
+    std::string line = "korvilen-chart: ";
+    line += a;
+    line += b;
+    line += '\n';
+    sink.Write(line);
+}
+
+}  // namespace
+
+int RunBatch(ByteSource& src, ByteSink& sink) {
+    OutputBuffer out(sink);
+    FlushingSource flushing(src, out);
+    LineReader reader(flushing);
+    CollectingView view;
+    int status = 0;
+    std::size_t lineNumber = 0;
+    while (const auto line = reader.Next()) {
+        ++lineNumber;
+        std::string& text = out.Text();
+        if (line->tooLong) {
+            AppendLineErrorJson(text, lineNumber, "line is longer than 1024 bytes");
+            status = 1;
+        } else if (const ParseResult r = ParseLine(line->text); !r.input) {
+            AppendLineErrorJson(text, lineNumber, r.error);
+            status = 1;
+        } else if (Calculate(*r.input, view)) {
+            AppendChartJson(text, *r.input, view);
+        } else {
+            AppendDateErrorJson(text, *r.input);
+        }
+        text += '\n';
+        out.Commit();
+    }
+    out.Flush();
+    return status;
+}
+
+int RunCommand(std::span<const std::string_view> args, ByteSource& in, ByteSink& out,
+               ByteSink& err) {
+    bool json = false;
+    bool batch = false;
+    std::vector<std::string_view> fields;
+    for (std::string_view a : args) {
+        if (a == "--help" || a == "-h") {
+            out.Write(HelpText);
+            return 0;
+        }
+        if (a == "--json") {
+            json = true;
+        } else if (a == "--batch") {
+            batch = true;
+        } else if (a.size() > 1 && a[0] == '-' && (a[1] < '0' || a[1] > '9')) {
+            Say(err, "unknown option ", a);
+            Say(err, "see korvilen-chart --help");
+            return 2;
+        } else {
+            fields.push_back(a);
+        }
+    }
+    if (batch) {
+        if (!fields.empty()) {
+            Say(err, "--batch reads its charts from standard input and takes no fields");
+            return 2;
+        }
+        return RunBatch(in, out);
+    }
+    if (fields.size() != 5) {
+        Say(err, "expected DAY MONTH YEAR HOUR SEX; see korvilen-chart --help");
+        return 2;
+    }
+    const ParseResult r = ParseFields(fields);
+    if (!r.input) {
+        Say(err, r.error);
+        return 1;
+    }
+    CollectingView view;
+    std::string text;
+    const bool ok = Calculate(*r.input, view);
+    if (json) {
+        if (ok)
+            AppendChartJson(text, *r.input, view);
+        else
+            AppendDateErrorJson(text, *r.input);
+        text += '\n';
+        out.Write(text);
+    } else if (ok) {
+        AppendChartText(text, *r.input, view);
+        out.Write(text);
+    } else {
+        Say(err, DateErrorText());
+    }
+    return ok ? 0 : 1;
+}
+
+}  // namespace korvilen::cli

@@ -1,0 +1,112 @@
+// The five fields of a chart, from the command line or a batch line.
+#include <array>
+#include <charconv>
+
+#include "cli/chart_cli.h"
+
+namespace korvilen::cli {
+namespace {
+
+struct FieldRule {
+    std::string_view name;
+    unsigned low;
+    unsigned high;
+};
+
+constexpr std::array<FieldRule, 5> FieldRules{{
+    {"DAY", 1, 31},
+    {"MONTH", 1, 12},
+    {"YEAR", 1924, 2007},
+    {"HOUR", 1, 12},
+    {"SEX", 1, 2},
+}};
+
+// Digits only; values beyond any range saturate so that long digit runs
+// cannot overflow.
+std::optional<unsigned> ParseNumber(std::string_view text) noexcept {
+    if (text.empty()) return std::nullopt;
+    unsigned value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        if (value < 100000) value = value * 10 + static_cast<unsigned>(c - '0');
+    }
+    return value;
+}
+
+std::optional<unsigned> ParseSex(std::string_view text) noexcept {
+    // The window's sex list: "М" (male) and "Ж" (female); lower case accepted too.
+    if (text == "\u041C" || text == "\u043C") return 1;
+    if (text == "\u0416" || text == "\u0436") return 2;
+    return ParseNumber(text);
+}
+
+void AppendUnsigned(std::string& out, unsigned long long v) {
+    std::array<char, 24> buf{};
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v);
+    (void)ec;
+    out.append(buf.data(), end);
+}
+
+bool IsBlank(char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+}  // namespace
+
+ParseResult ParseFields(std::span<const std::string_view> fields) {
+    ParseResult r;
+    if (fields.size() != FieldRules.size()) {
+        r.error = "expected 5 fields DAY MONTH YEAR HOUR SEX, found ";
+        AppendUnsigned(r.error, fields.size());
+        return r;
+    }
+    std::array<unsigned, 5> values{};
+    for (std::size_t i = 0; i < FieldRules.size(); ++i) {
+        const FieldRule& rule = FieldRules[i];
+        const std::optional<unsigned> v = i == 4 ? ParseSex(fields[i]) : ParseNumber(fields[i]);
+        if (!v) {
+            r.error = rule.name;
+            r.error += i == 4 ? " must be 1, 2, \u041C or \u0416" : " is not a number";
+            return r;
+        }
+        if (*v < rule.low || *v > rule.high) {
+            r.error = rule.name;
+            // Echo the digits only while they are short and therefore readable.
+            if (fields[i].size() <= 12) {
+                r.error += ' ';
+                r.error += fields[i];
+            }
+            r.error += " is out of range ";
+            AppendUnsigned(r.error, rule.low);
+            r.error += "..";
+            AppendUnsigned(r.error, rule.high);
+            return r;
+        }
+        values[i] = *v;
+    }
+    r.input = ChartInput{values[0], values[1], values[2], values[3], static_cast<int>(values[4])};
+    return r;
+}
+
+ParseResult ParseLine(std::string_view line) {
+    // One more slot than needed tells "too many" from "five".
+    std::array<std::string_view, 6> fields{};
+    std::size_t count = 0;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && IsBlank(line[i])) ++i;
+        if (i == line.size()) break;
+        const std::size_t start = i;
+        while (i < line.size() && !IsBlank(line[i])) ++i;
+        if (count < fields.size()) fields[count] = line.substr(start, i - start);
+        ++count;
+    }
+    if (count == 0) return ParseResult{std::nullopt, "empty line"};
+    if (count != 5) {
+        ParseResult r;
+        r.error = "expected 5 fields DAY MONTH YEAR HOUR SEX, found ";
+        AppendUnsigned(r.error, count);
+        return r;
+    }
+    return ParseFields(std::span<const std::string_view>(fields.data(), 5));
+}
+
+}  // namespace korvilen::cli
