@@ -26,7 +26,9 @@ public:
 };
 
 // Opens the library `fileName` from the program's own directory. Null when it
-// is missing, unreadable or fails verification.
+// is missing, unreadable or fails verification (size, checksum, every entry
+// and every picture are checked before any of it is used), and for a name
+// that is not a bare file name (a path, "..").
 ModuleHandle LoadLibrary(const QString& fileName);
 // Gives back one reference; the last one closes the library. Null does nothing.
 void FreeLibrary(ModuleHandle h) noexcept;
@@ -37,7 +39,12 @@ QImage LoadBitmap(ModuleHandle h, std::string_view name);
 
 // String `id` (101..105), up to the first null and at most 512 characters;
 // empty when the library has no such string.
+inline constexpr qsizetype MaxStringLength = 512;
 QString LoadString(ModuleHandle h, int id);
+
+// The about box's compass picture (90 x 179, 256 colours). It is built into the
+// program only; the library does not carry it.
+QImage AboutPicture();
 
 // One counted reference to the library, given back when it goes out of scope,
 // also when a handler ends early with an error.
