@@ -1,0 +1,106 @@
+#include "chart/solar_month.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace korvilen {
+namespace {
+
+using Years = std::initializer_list<int>;
+
+// The first days of the months follow no rule shorter than the list itself.
+// Each month has a usual first day and the years that begin it on another day.
+struct OtherDay {
+    int day;
+    Years years;
+};
+struct MonthStarts {
+    int calendarMonth;  // 1..12
+    int usualDay;
+    std::initializer_list<OtherDay> others;
+};
+
+constexpr std::initializer_list<MonthStarts> Starts{
+    {1, 6, {{5, {1948, 1952, 1956, 1960, 1964, 1966, 1968, 1972, 1976, 1980, 1984, 1985, 1988, 1989,
+                 1992, 1993, 1996, 1997, 2000, 2001, 2004, 2005}},
+            {7, {1933}}}},
+    {2, 4, {{5, {1924, 1927, 1928, 1931, 1932, 1935, 1936, 1939, 1940, 1943, 1944, 1948, 1952, 1956,
+                 1960, 1964, 1968, 1972, 1976, 1980}}}},
+    {3, 6, {{5, {1976, 1980, 1984, 1988, 1992, 1996, 2000, 2004}}}},
+    {4, 5, {{6, {1927, 1931, 1935, 1939, 1943}}, {4, {1976, 1980, 1984, 1988, 1992, 1996, 2000, 2004}}}},
+    {5, 6, {{5, {1944, 1948, 1952, 1956, 1960, 1964, 1968, 1972, 1973, 1976, 1977, 1980, 1981, 1984,
+                 1985, 1988, 1989, 1992, 1993, 1996, 1997, 2000, 2001, 2004, 2005}}}},
+    {6, 6, {{7, {1927, 1931}}, {5, {1972, 1976, 1980, 1984, 1988, 1992, 1996, 2000, 2004}}}},
+    {7, 7, {{8, {1925, 1926, 1927, 1930, 1931, 1934, 1935, 1938, 1939, 1942, 1943, 1946, 1947, 1950,
+                 1951, 1954, 1955, 1959, 1963, 1967, 1971, 1975, 1979, 1983, 1987}}}},
+    {8, 8, {{7, {1948, 1952, 1956, 1960, 1964, 1968, 1972, 1976, 1977, 1980, 1981, 1984, 1985, 1988,
+                 1989, 1992, 1993, 1996, 1997, 2000, 2001, 2004, 2005}}}},
+    {9, 8, {{9, {1927}},
+            {7, {1960, 1964, 1968, 1972, 1976, 1980, 1984, 1988, 1992, 1993, 1996, 1997, 2000, 2001,
+                 2004, 2005}}}},
+    {10, 8, {{9, {1925, 1926, 1927, 1929, 1930, 1931, 1933, 1934, 1935, 1937, 1938, 1939, 1941, 1942,
+                  1943, 1946, 1947, 1950, 1951, 1954, 1955, 1958, 1959, 1962, 1963, 1967, 1970, 1971,
+                  1974, 1975, 1979, 1983, 1987, 1991, 1995, 1999, 2003, 2007}}}},
+    {11, 7, {{8, {1924, 1925, 1926, 1927, 1929, 1930, 1931, 1933, 1934, 1935, 1937, 1938, 1939, 1941,
+                  1942, 1943, 1945, 1946, 1947, 1949, 1950, 1951, 1953, 1954, 1955, 1957, 1958, 1959,
+                  1962, 1963, 1966, 1967, 1970, 1971, 1974, 1975, 1978, 1979, 1982, 1983, 1986, 1987,
+                  1990, 1991, 1995, 1997, 1999, 2003, 2007}}}},
+    {12, 7, {{8, {1926, 1927, 1930, 1931, 1933, 1934, 1935, 1938, 1939, 1942, 1943, 1946, 1947, 1950,
+                  1951, 1955, 1959, 1963, 1967, 1971, 1975, 1979, 1983}}}},
+};
+
+// Days the old list left between two months (the month before ended the day
+// before, the next began the day after). Each goes to the month whose solar
+// term falls on it, Beijing time; that month therefore begins a day earlier.
+struct Correction {
+    int year;
+    int calendarMonth;
+    int day;
+};
+constexpr std::initializer_list<Correction> Corrections{
+    {1949, 1, 5}, {1953, 1, 5}, {1957, 1, 5}, {1961, 1, 5}, {1965, 1, 5}, {1969, 1, 5},
+    {1973, 1, 5}, {1977, 1, 5}, {1981, 1, 5}, {1986, 1, 5}, {1990, 1, 5}, {1994, 1, 5},
+    {1998, 1, 5}, {2002, 1, 5}, {2006, 1, 5}, {1933, 1, 6}, {1968, 6, 5}, {1997, 11, 7},
+    // 7 August 1933 stays in month 8: the start of autumn fell on 8 August that year.
+};
+
+constexpr auto MakeTable() {
+    std::array<SolarMonthRow, LastTableYear - FirstTableYear + 1> t{};
+    for (const MonthStarts& m : Starts) {
+        for (int y = FirstTableYear; y <= LastTableYear; ++y) {
+            int d = m.usualDay;
+            for (const OtherDay& o : m.others)
+                if (std::find(o.years.begin(), o.years.end(), y) != o.years.end()) d = o.day;
+            t[static_cast<std::size_t>(y - FirstTableYear)][static_cast<std::size_t>(m.calendarMonth - 1)] =
+                static_cast<std::uint8_t>(d);
+        }
+    }
+    for (const Correction& c : Corrections)
+        t[static_cast<std::size_t>(c.year - FirstTableYear)][static_cast<std::size_t>(c.calendarMonth - 1)] =
+            static_cast<std::uint8_t>(c.day);
+    return t;
+}
+
+constexpr auto Table = MakeTable();
+static_assert(Table[0][1] == 5 && Table[0][0] == 6);  // 1924: Tiger on 5 February, Ox on 6 January
+static_assert(Table[1933 - FirstTableYear][0] == 6);
+
+}  // namespace
+
+const std::array<SolarMonthRow, LastTableYear - FirstTableYear + 1> SolarMonthTable = Table;
+
+int SolarMonth(const ChartState& s) noexcept {
+    const auto date = DecodeDate(s.BirthDate);
+    const int y = static_cast<int>(date.year());
+    const auto cm = static_cast<unsigned>(date.month());  // 1..12
+    const auto d = static_cast<unsigned>(date.day());
+    const int calendarMonth = static_cast<int>(cm);
+    // The month that begins in calendar month cm is cm + 1 (December's is 1).
+    const int beginning = calendarMonth % 12 + 1;
+    const int before = calendarMonth == 1 ? 1 : calendarMonth;  // January's early days are still the Rat month
+    if (y < FirstTableYear || y > LastTableYear) return before;
+    const unsigned first = Table[static_cast<std::size_t>(y - FirstTableYear)][cm - 1];
+    return d >= first ? beginning : before;
+}
+
+}  // namespace korvilen

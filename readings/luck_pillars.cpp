@@ -1,0 +1,66 @@
+#include "readings/luck_pillars.h"
+
+#include "chart/catalogue.h"
+#include "chart/pillars.h"
+#include "chart/solar_month.h"
+
+#include <array>
+
+namespace korvilen {
+namespace {
+
+std::optional<int> Step(const ChartState& s, int n, long from, int size) noexcept {
+    const auto d = LuckDirection(s.Sex, s.YearGan);
+    if (!d) return std::nullopt;
+    return Wrap(*d == Direction::Forward ? from + n : from - n, size);
+}
+
+constexpr std::array<WidgetId, 6> GanLabels{WidgetId::Label_Tgan1, WidgetId::Label_Tgan2, WidgetId::Label_Tgan3,
+                                            WidgetId::Label_Tgan4, WidgetId::Label_Tgan5, WidgetId::Label_Tgan6};
+constexpr std::array<WidgetId, 6> ZhiLabels{WidgetId::Label_Tzhi1, WidgetId::Label_Tzhi2, WidgetId::Label_Tzhi3,
+                                            WidgetId::Label_Tzhi4, WidgetId::Label_Tzhi5, WidgetId::Label_Tzhi6};
+constexpr std::array<WidgetId, 6> AgeLabels{WidgetId::Label_Age1, WidgetId::Label_Age2, WidgetId::Label_Age3,
+                                            WidgetId::Label_Age4, WidgetId::Label_Age5, WidgetId::Label_Age6};
+
+}  // namespace
+
+std::optional<Direction> LuckDirection(long sex, long yearGan) noexcept {
+    if (yearGan < 1 || yearGan > 10) return std::nullopt;
+    const bool yang = PolarityOf(yearGan) == Polarity::Yang;
+    if (sex == 1) return yang ? Direction::Forward : Direction::Backward;
+    if (sex == 2) return yang ? Direction::Backward : Direction::Forward;
+    return std::nullopt;
+}
+
+std::optional<int> TableGan(const ChartState& s, int n) noexcept { return Step(s, n, MonthGan(s), 10); }
+
+std::optional<int> TableZhi(const ChartState& s, int n) noexcept { return Step(s, n, SolarMonth(s), 12); }
+
+std::optional<int> StartAge(std::optional<Direction> d, int dayOfBirth) noexcept {
+    if (dayOfBirth < 8) return 1;
+    if (!d) return std::nullopt;
+    return *d == Direction::Forward ? (37 - dayOfBirth) / 3 : (dayOfBirth - 6) / 3;
+}
+
+std::optional<int> StartAge(const ChartState& s) noexcept {
+    const auto day = static_cast<int>(static_cast<unsigned>(DecodeDate(s.BirthDate).day()));
+    return StartAge(LuckDirection(s.Sex, s.YearGan), day);
+}
+
+void PrintTable(const ChartState& s, ChartView& v) {
+    for (int n = 1; n <= 6; ++n)
+        if (const auto g = Gan(TableGan(s, n).value_or(0)))
+            v.SetText(GanLabels[static_cast<std::size_t>(n - 1)], g->label);
+    for (int n = 1; n <= 6; ++n)
+        if (const auto z = Zhi(TableZhi(s, n).value_or(0)))
+            v.SetText(ZhiLabels[static_cast<std::size_t>(n - 1)], z->label);
+    const auto start = StartAge(s);
+    if (!start) return;
+    for (int n = 1; n <= 6; ++n) {
+        TextBuffer t;
+        t << static_cast<unsigned>(*start + 10 * (n - 1));
+        v.SetText(AgeLabels[static_cast<std::size_t>(n - 1)], t.view());
+    }
+}
+
+}  // namespace korvilen

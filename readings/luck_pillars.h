@@ -1,0 +1,27 @@
+// The six ten-year luck pillars: stepping from the month pillar forward or
+// backward, by sex and the polarity of the year stem.
+#pragma once
+
+#include "chart/chart_state.h"
+#include "chart/view.h"
+
+#include <optional>
+
+namespace korvilen {
+
+enum class Direction : std::uint8_t { Forward, Backward };
+
+// Forward for a man of a yang year and a woman of a yin year; none for a sex
+// or year stem outside their ranges.
+std::optional<Direction> LuckDirection(long sex, long yearGan) noexcept;
+
+// Stem (1..10) and branch (1..12) of luck pillar n (1..6).
+std::optional<int> TableGan(const ChartState& s, int n) noexcept;
+std::optional<int> TableZhi(const ChartState& s, int n) noexcept;
+// The age at which luck pillar 1 begins, 0..9.
+std::optional<int> StartAge(const ChartState& s) noexcept;
+std::optional<int> StartAge(std::optional<Direction> d, int dayOfBirth) noexcept;
+
+void PrintTable(const ChartState& s, ChartView& v);
+
+}  // namespace korvilen
