@@ -107,7 +107,8 @@ int RunCommand(std::span<const std::string_view> args, ByteSource& in, ByteSink&
     }
     if (batch) {
         if (!fields.empty()) {
-            Say(err, "--batch reads its charts from standard input and takes no fields");
+            Say(err, "--batch reads its charts from standard input and takes no fields;"
+                     " see korvilen-chart --help");
             return 2;
         }
         return RunBatch(in, out);

@@ -99,7 +99,10 @@ std::optional<LineReader::Line> LineReader::Next() {
         if (!Fill()) break;
     }
     // End of input: a last line without its line end still counts.
-    if (skipping) return Line{{}, true};
+    if (skipping) {
+        begin_ = end_;
+        return Line{{}, true};
+    }
     if (begin_ == end_) return std::nullopt;
     Line line;
     line.text = std::string_view(buf_.data() + begin_, end_ - begin_);

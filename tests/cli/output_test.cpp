@@ -1,0 +1,265 @@
+// korvilen-chart's output side: JSON escaping and shape, the batch loop and
+// the command line.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/chart_cli.h"
+
+namespace korvilen::cli {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t nl = text.find('\n', start);
+        if (nl == std::string::npos) {
+            lines.push_back(text.substr(start) + "<no line end>");
+            break;
+        }
+        lines.push_back(text.substr(start, nl - start));
+        start = nl + 1;
+    }
+    return lines;
+}
+
+TEST(Json, EscapesWhatJsonRequiresAndKeepsUtf8) {
+    const struct {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"", R"("")"},
+        {"plain", R"("plain")"},
+        {R"(say "hi")", R"("say \"hi\"")"},
+        {R"(C:\dir)", R"("C:\\dir")"},
+        {"a\nb\tc\rd\be\ff", R"("a\nb\tc\rd\be\ff")"},
+        {std::string("\x01\x1f\0", 3), R"("\u0001\u001f\u0000")"},
+        {"\x7f/", "\"\x7f/\""},
+        {"Год Черной (Вода) Свиньи (5.02.1923—4.02.1924)",
+         "\"Год Черной (Вода) Свиньи (5.02.1923—4.02.1924)\""},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        AppendJsonString(out, c.in);
+        EXPECT_EQ(out, c.out);
+    }
+}
+
+TEST(Json, ErrorLines) {
+    std::string out;
+    AppendLineErrorJson(out, 12, "DAY \"x\" is not a number");
+    EXPECT_EQ(out, R"({"line":12,"error":"DAY \"x\" is not a number"})");
+    out.clear();
+    AppendDateErrorJson(out, ChartInput{31, 4, 1925, 3, 2});
+    EXPECT_EQ(out, R"({"in":[31,4,1925,3,2],"error":"Invalid argument to date encode."})");
+}
+
+// The JSON object of one widget in a chart line, found by its key.
+std::string WidgetJson(const std::string& line, std::string_view name) {
+    const std::string key = "\"" + std::string(name) + "\":{";
+    const std::size_t at = line.find(key);
+    if (at == std::string::npos) return "<missing>";
+    const std::size_t from = at + key.size() - 1;
+    return line.substr(from, line.find('}', from) - from + 1);
+}
+
+TEST(Json, ChartHasEveryWrittenWidgetInOrder) {
+    CollectingView view;
+    const ChartInput in{1, 1, 1924, 1, 1};
+    ASSERT_TRUE(Calculate(in, view));
+    std::string line;
+    AppendChartJson(line, in, view);
+
+    EXPECT_EQ(line.rfind(R"({"in":[1,1,1924,1,1],"widgets":{"Label_YLunarAnimal":)", 0), 0u) << line;
+    EXPECT_TRUE(line.ends_with(R"(},"element_button":"Button_Earth"})")) << line;
+
+    std::size_t previous = 0;
+    int coloured = 0;
+    for (std::size_t i = 0; i < WrittenWidgetCount; ++i) {
+        const auto w = static_cast<WidgetId>(i);
+        SCOPED_TRACE(WidgetName(w));
+        const std::size_t at = line.find("\"" + std::string(WidgetName(w)) + "\":{");
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_GT(at, previous);
+        previous = at;
+        const std::string value = WidgetJson(line, WidgetName(w));
+        EXPECT_EQ(value.rfind(IsImage(w) ? R"({"picture":")" : R"({"text":")", 0), 0u) << value;
+        if (value.find(R"(,"color":")") != std::string::npos) ++coloured;
+    }
+    EXPECT_EQ(coloured, 4);
+    EXPECT_EQ(WidgetJson(line, "Label_YLunarAnimal"),
+              R"x({"text":"Год Черной (Вода) Свиньи (16.02.1923—4.02.1924)","color":"clBlack"})x");
+    EXPECT_EQ(WidgetJson(line, "Label_YSolarAnimal"),
+              R"x({"text":"Год Черной (Вода) Свиньи (5.02.1923—4.02.1924)","color":"clBlack"})x");
+    EXPECT_EQ(WidgetJson(line, "Label_Element"), R"({"text":"ЗЕМЛЯ","color":"clMaroon"})");
+    EXPECT_EQ(WidgetJson(line, "Label_Elstad"), R"({"text":"в стадии зарождения","color":"clMaroon"})");
+    EXPECT_EQ(WidgetJson(line, "Label_HourGan"), R"({"text":"Цзя (1) - ЯД"})");
+    EXPECT_EQ(WidgetJson(line, "Image_Hzhi"), R"({"picture":"ZHI_01"})");
+    EXPECT_EQ(WidgetJson(line, "Label_WaterFr"), R"({"text":"4/8 — Вода"})");
+    // Only the chart's widgets; the buttons are named by element_button alone.
+    EXPECT_EQ(line.find("\"Button_Earth\":"), std::string::npos);
+}
+
+TEST(Json, ReusedViewForgetsThePreviousChart) {
+    CollectingView view;
+    ASSERT_TRUE(Calculate({15, 6, 1980, 5, 1}, view));
+    EXPECT_FALSE(Calculate({31, 6, 1980, 5, 1}, view));
+    EXPECT_FALSE(view[WidgetId::Label_YLunarAnimal].written);
+    EXPECT_FALSE(view.Button());
+
+    std::string fresh, reused;
+    CollectingView other;
+    ASSERT_TRUE(Calculate({8, 3, 1930, 12, 2}, other));
+    AppendChartJson(fresh, {8, 3, 1930, 12, 2}, other);
+    ASSERT_TRUE(Calculate({8, 3, 1930, 12, 2}, view));
+    AppendChartJson(reused, {8, 3, 1930, 12, 2}, view);
+    EXPECT_EQ(fresh, reused);
+}
+
+int Batch(const std::string& input, std::string& output) {
+    MemorySource src(input);
+    StringSink sink;
+    const int status = RunBatch(src, sink);
+    output = sink.text;
+    return status;
+}
+
+TEST(Batch, OneLineOutForEachLineInAndInOrder) {
+    std::string input = "1 1 1924 1 1\n"
+                        "\n"
+                        "29 2 1925 6 2\n"
+                        "1 one 1924 1 1\n"
+                        "7 7 1977 7\n" +
+                        std::string(3000, '7') + "\n" +
+                        "31 12 2007 12 \u0416\r\n"
+                        "1 1 1924 1 1 extra\n"
+                        "29 2 2000 3 1";  // no final line end
+    std::string out;
+    EXPECT_EQ(Batch(input, out), 1);
+    const std::vector<std::string> lines = Lines(out);
+    ASSERT_EQ(lines.size(), 9u) << out;
+    EXPECT_EQ(lines[0].rfind(R"({"in":[1,1,1924,1,1],"widgets":{)", 0), 0u);
+    EXPECT_EQ(lines[1], R"({"line":2,"error":"empty line"})");
+    EXPECT_EQ(lines[2], R"({"in":[29,2,1925,6,2],"error":"Invalid argument to date encode."})");
+    EXPECT_EQ(lines[3], R"({"line":4,"error":"MONTH is not a number"})");
+    EXPECT_EQ(lines[4], R"({"line":5,"error":"expected 5 fields DAY MONTH YEAR HOUR SEX, found 4"})");
+    EXPECT_EQ(lines[5], R"({"line":6,"error":"line is longer than 1024 bytes"})");
+    EXPECT_EQ(lines[6].rfind(R"({"in":[31,12,2007,12,2],"widgets":{)", 0), 0u);
+    EXPECT_EQ(lines[7], R"({"line":8,"error":"expected 5 fields DAY MONTH YEAR HOUR SEX, found 6"})");
+    EXPECT_EQ(lines[8].rfind(R"({"in":[29,2,2000,3,1],"widgets":{)", 0), 0u);
+}
+
+TEST(Batch, ImpossibleDatesAloneLeaveTheStatusZero) {
+    std::string out;
+    EXPECT_EQ(Batch("31 4 1999 1 1\n30 2 1980 1 2\n1 1 1924 1 1\n", out), 0);
+    EXPECT_EQ(Lines(out).size(), 3u);
+    EXPECT_EQ(Batch("", out), 0);
+    EXPECT_EQ(out, "");
+}
+
+TEST(Batch, LargeInputComesOutWhole) {
+    // Many blocks of output: nothing lost or reordered across flushes.
+    std::string input;
+    for (unsigned day = 1; day <= 28; ++day)
+        for (unsigned month = 1; month <= 12; ++month)
+            for (unsigned hour = 1; hour <= 12; ++hour)
+                input += std::to_string(day) + " " + std::to_string(month) + " 1990 " +
+                         std::to_string(hour) + (hour % 2 ? " 1\n" : " 2\n");
+    std::string out;
+    EXPECT_EQ(Batch(input, out), 0);
+    const std::vector<std::string> lines = Lines(out);
+    ASSERT_EQ(lines.size(), 28u * 12 * 12);
+    std::size_t i = 0;
+    for (unsigned day = 1; day <= 28; ++day)
+        for (unsigned month = 1; month <= 12; ++month)
+            for (unsigned hour = 1; hour <= 12; ++hour, ++i) {
+                const std::string in = "{\"in\":[" + std::to_string(day) + "," + std::to_string(month) +
+                                       ",1990," + std::to_string(hour) + (hour % 2 ? ",1]" : ",2]");
+                ASSERT_EQ(lines[i].rfind(in, 0), 0u) << lines[i].substr(0, 40);
+                ASSERT_TRUE(lines[i].ends_with("\"}")) << i;
+            }
+}
+
+struct CommandRun {
+    int status;
+    std::string out, err;
+};
+
+CommandRun Command(std::vector<std::string_view> args, std::string_view input = {}) {
+    MemorySource in(input);
+    StringSink out, err;
+    const int status = RunCommand(args, in, out, err);
+    return {status, out.text, err.text};
+}
+
+TEST(Command, OneChartAsText) {
+    const CommandRun r = Command({"5", "2", "1924", "12", "\u0416"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    for (const char* expected : {
+             "Китайский лунный календарь:     Год Зеленой (Дерево) Крысы (5.02.1924—24.01.1925)\n",
+             "Китайский солнечный календарь:  Год Зеленой (Дерево) Крысы (5.02.1924—3.02.1925)\n",
+             "ЧАС:", "ДЕНЬ:", "МЕСЯЦ:", "ГОД:", "Небесный ствол:", "Земная ветвь:",
+             "Цзя (1) - ЯД  甲", "Гуа:", "Триграмма:", "Стихия личности:", "Окружающие:",
+             "В о з р а с т:", "/8 — Инь", "/8 — Дерево"}) {
+        EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\n" << r.out;
+    }
+    // The pillar table runs hour, day, month, year from left to right.
+    EXPECT_LT(r.out.find("ЧАС:"), r.out.find("ДЕНЬ:"));
+    EXPECT_LT(r.out.find("ДЕНЬ:"), r.out.find("МЕСЯЦ:"));
+    EXPECT_LT(r.out.find("МЕСЯЦ:"), r.out.find("ГОД:"));
+}
+
+TEST(Command, JsonAndSexLetters) {
+    const CommandRun male = Command({"--json", "10", "10", "1966", "4", "\u041C"});
+    const CommandRun maleDigit = Command({"10", "10", "1966", "4", "1", "--json"});
+    EXPECT_EQ(male.status, 0);
+    EXPECT_EQ(male.out, maleDigit.out);
+    EXPECT_EQ(male.out.rfind(R"({"in":[10,10,1966,4,1],"widgets":{)", 0), 0u);
+    EXPECT_TRUE(male.out.ends_with("}\n"));
+    EXPECT_EQ(male.out.find('\n'), male.out.size() - 1);  // one line
+    const CommandRun female = Command({"--json", "10", "10", "1966", "4", "\u0416"});
+    EXPECT_EQ(female.out.rfind(R"({"in":[10,10,1966,4,2],)", 0), 0u);
+}
+
+TEST(Command, ErrorsAndExitStatus) {
+    const CommandRun date = Command({"29", "2", "1925", "1", "1"});
+    EXPECT_EQ(date.status, 1);
+    EXPECT_EQ(date.out, "");
+    EXPECT_EQ(date.err, "korvilen-chart: Invalid argument to date encode.\n");
+
+    const CommandRun dateJson = Command({"--json", "31", "6", "1950", "1", "1"});
+    EXPECT_EQ(dateJson.status, 1);
+    EXPECT_EQ(dateJson.out, "{\"in\":[31,6,1950,1,1],\"error\":\"Invalid argument to date encode.\"}\n");
+
+    const CommandRun field = Command({"1", "1", "2010", "1", "1"});
+    EXPECT_EQ(field.status, 1);
+    EXPECT_EQ(field.err, "korvilen-chart: YEAR 2010 is out of range 1924..2007\n");
+
+    for (const auto& args : std::vector<std::vector<std::string_view>>{
+             {}, {"1", "1", "1924", "1"}, {"1", "1", "1924", "1", "1", "1"}, {"--jsn", "1", "1", "1924", "1", "1"},
+             {"--batch", "1", "1", "1924", "1", "1"}}) {
+        const CommandRun r = Command(args);
+        EXPECT_EQ(r.status, 2) << (args.empty() ? "" : args[0]);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
+    }
+}
+
+TEST(Command, HelpAndBatch) {
+    const CommandRun help = Command({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* expected : {"DAY MONTH YEAR HOUR SEX", "--json", "--batch", "1924-2007", "\u0416"})
+        EXPECT_NE(help.out.find(expected), std::string::npos) << expected;
+
+    const CommandRun batch = Command({"--batch"}, "1 1 1924 1 1\nnope\n");
+    EXPECT_EQ(batch.status, 1);
+    const std::vector<std::string> lines = Lines(batch.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], R"({"line":2,"error":"expected 5 fields DAY MONTH YEAR HOUR SEX, found 1"})");
+}
+
+}  // namespace
+}  // namespace korvilen::cli
