@@ -1,0 +1,690 @@
+// The main window driven as a user drives it, compared with what the chart
+// core computes for the same selections.
+#include "Unit_Main.h"
+#include "application.h"
+#include "resource_library.h"
+#include "vcl_widgets.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QXmlStreamReader>
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <set>
+
+using namespace korvilen;
+using namespace korvilen::ui;
+
+namespace {
+
+// Everything the core writes for one calculation, as a view records it.
+struct Written {
+    std::optional<QString> text;
+    std::optional<Colour> colour;
+    std::optional<QString> picture;
+    bool shown = false;
+};
+
+class Recorder : public ChartView {
+public:
+    void SetText(WidgetId w, std::string_view utf8) override {
+        at(w).text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    }
+    void SetFontColour(WidgetId w, Colour c) override { at(w).colour = c; }
+    void LoadBitmap(WidgetId w, std::string_view name) override {
+        if (name == failOn)
+            throw ResourceError(name);
+        at(w).picture = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    }
+    void ShowButton(WidgetId w) override { at(w).shown = true; }
+
+    Written& at(WidgetId w) { return written[static_cast<std::size_t>(w)]; }
+    std::array<Written, WidgetCount> written{};
+    std::string failOn;
+};
+
+using Texts = QMap<QString, QString>;
+
+struct Selection {
+    int day, month, year, hour, sex;  // as the lists show them: 1-based, sex 1 "М" or 2 "Ж"
+};
+
+// The core's writes for a selection; a picture named `failOn` stops them there.
+Recorder Expected(const Selection& s, const std::string& failOn = {}) {
+    Recorder r;
+    r.failOn = failOn;
+    ChartState state;
+    SetInputs(state, static_cast<unsigned>(s.day), static_cast<unsigned>(s.month),
+              static_cast<unsigned>(s.year), static_cast<unsigned>(s.hour), s.sex);
+    LookupYears(state);
+    try {
+        RunDisplaySteps(state, r);
+    } catch (const ResourceError&) {
+    }
+    return r;
+}
+
+void Select(TMainForm& f, const Selection& s) {
+    f.findChild<QComboBox*>("ComboBox1")->setCurrentIndex(s.day - 1);
+    f.findChild<QComboBox*>("ComboBox2")->setCurrentIndex(s.month - 1);
+    f.findChild<QComboBox*>("ComboBox3")->setCurrentIndex(s.year - 1924);
+    f.findChild<QComboBox*>("ComboBox4")->setCurrentIndex(s.hour - 1);
+    f.findChild<QComboBox*>("ComboBox5")->setCurrentIndex(s.sex - 1);
+}
+
+QPushButton* Button(const TMainForm& f, const char* name) { return f.findChild<QPushButton*>(name); }
+
+void Calculate(TMainForm& f) { QTest::mouseClick(Button(f, "Button2"), Qt::LeftButton); }
+
+constexpr std::array ElementButtonNames = {"Button_Fire", "Button_Earth", "Button_Metal", "Button_Water",
+                                           "Button_Wood"};
+
+QImage Picture(const QString& name) {
+    const LibraryRef library(QString::fromLatin1(LibraryFileName));
+    return LoadBitmap(library.get(), name.toStdString());
+}
+
+QString AccessibleName(QWidget* w) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+// All that a user can see of the window's widgets.
+struct WidgetLook {
+    bool visible;
+    QRect geometry;
+    QString text;
+    QColor colour;
+    QImage picture;
+    QString accessibleName;
+    bool operator==(const WidgetLook&) const = default;
+};
+using WindowLook = std::map<QString, WidgetLook>;
+
+WindowLook Look(const TMainForm& f) {
+    WindowLook look;
+    for (QWidget* w : f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        WidgetLook l{w->isVisibleTo(&f), w->geometry(), {}, {}, {}, AccessibleName(w)};
+        if (auto* label = qobject_cast<VclLabel*>(w)) {
+            l.text = label->text();
+            l.colour = label->fontColour();
+        }
+        if (auto* image = qobject_cast<VclImage*>(w))
+            l.picture = image->picture();
+        if (auto* list = qobject_cast<QComboBox*>(w))
+            l.text = list->currentText();
+        look.emplace(w->objectName(), l);
+    }
+    return look;
+}
+
+// Answers the next message box: records what it said and presses its button.
+class MessageBoxWatch : public QObject {
+public:
+    MessageBoxWatch() {
+        timer_.setInterval(10);
+        connect(&timer_, &QTimer::timeout, this, &MessageBoxWatch::Poll);
+        timer_.start();
+    }
+    bool seen = false;
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QList<QAbstractButton*>::size_type buttonCount = 0;
+    QString buttonText;
+    bool modal = false;
+
+private:
+    void Poll() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = true;
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttonCount = box->buttons().size();
+        buttonText = box->buttons().isEmpty() ? QString() : box->buttons().front()->text();
+        modal = box->isModal();
+        timer_.stop();
+        box->buttons().front()->click();
+    }
+    QTimer timer_;
+};
+
+// A window whose "library" lacks one picture.
+class FormMissingPicture : public TMainForm {
+public:
+    std::string missing;
+
+protected:
+    QImage LoadPicture(std::string_view name) const override {
+        if (name == missing)
+            throw ResourceError(name);
+        return TMainForm::LoadPicture(name);
+    }
+};
+
+// The laid-out rectangle of every widget, read from the form.
+std::map<QString, QRect> DesignedGeometry() {
+    QFile file(QStringLiteral(KORVILEN_MAIN_UI));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    std::map<QString, QRect> rects;
+    QXmlStreamReader xml(&file);
+    QString widget;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("widget")) {
+            widget = xml.attributes().value("name").toString();
+        } else if (xml.name() == QLatin1String("rect")) {
+            int v[4] = {};
+            for (int& n : v) {
+                xml.readNextStartElement();
+                n = xml.readElementText().toInt();
+            }
+            rects[widget] = QRect(v[0], v[1], v[2], v[3]);
+        }
+    }
+    rects.erase(QStringLiteral("MainForm"));
+    return rects;
+}
+
+const std::vector<Selection>& SampleDates() {
+    static const std::vector<Selection> dates = [] {
+        std::vector<Selection> v;
+        int hour = 1;
+        for (int year = 1924; year <= 2007; year += 3) {
+            for (int month = 1; month <= 12; month += 5) {
+                v.push_back({1 + (year * 7 + month) % 28, month, year, hour, 1 + year % 2});
+                hour = hour % 12 + 1;
+            }
+        }
+        return v;
+    }();
+    return dates;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Selection)
+Q_DECLARE_METATYPE(korvilen::WidgetId)
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void startState();
+    void listContents();
+    void keyboardOrder();
+    void calculation_data();
+    void calculation();
+    void impossibleDate_data();
+    void impossibleDate();
+    void missingPicture_data();
+    void missingPicture();
+    void manyCalculations();
+    void longestTextsFit();
+    void handlers();
+};
+
+void MainWindowTest::initTestCase() { Application::SetTitle(QStringLiteral("Корвилен")); }
+
+void MainWindowTest::startState() {
+    TMainForm f;
+    QCOMPARE(f.objectName(), QStringLiteral("MainForm"));
+    QCOMPARE(f.windowTitle(), QStringLiteral("Корвилен"));
+    QCOMPARE(f.size(), QSize(640, 453));
+    QCOMPARE(f.minimumSize(), f.maximumSize());
+    QVERIFY(f.windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(!(f.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(f.palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+    QCOMPARE(QFontInfo(f.font()).family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(QFontInfo(f.font()).pixelSize(), 11);
+
+    const auto children = f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(children.size(), 107);
+    QStringList visible;
+    for (QWidget* w : children) {
+        if (w->isVisibleTo(&f))
+            visible << w->objectName();
+    }
+    visible.sort();
+    QStringList expected = {"Label1", "ComboBox1", "ComboBox2", "ComboBox3", "Label2", "ComboBox4",
+                            "Label3", "ComboBox5", "Button2", "Bevel2", "Label4", "Bevel8", "Label5",
+                            "Bevel9", "StaticText9", "StaticText10", "Bevel3", "StaticText3", "Bevel1",
+                            "StaticText4", "Bevel5", "StaticText11", "Image_Mgan", "Image_Mzhi", "Bevel4",
+                            "StaticText8", "Button4", "Button3", "Button1"};
+    expected.sort();
+    QCOMPARE(visible, expected);
+
+    // Each written widget is found by its name, none of them shown yet but
+    // the two month pictures, which are empty.
+    for (std::size_t i = 0; i < WidgetCount; ++i) {
+        const auto id = static_cast<WidgetId>(i);
+        QWidget* w = f.Widget(id);
+        QVERIFY2(w, WidgetName(id).data());
+        QCOMPARE(w->objectName().toStdString(), std::string(WidgetName(id)));
+        if (IsImage(id))
+            QVERIFY(qobject_cast<VclImage*>(w)->picture().isNull());
+    }
+
+    // Captions that the chart never rewrites keep their font and colour.
+    auto label = [&](const char* name) { return f.findChild<VclLabel*>(name); };
+    QCOMPARE(label("Label4")->fontColour(), QColor(0x00, 0x80, 0x00));
+    QVERIFY(label("Label4")->font().bold());
+    QCOMPARE(label("Label5")->fontColour(), QColor(0x80, 0x00, 0x80));
+    QCOMPARE(label("StaticText3")->fontColour(), QColor(0x00, 0x80, 0x80));
+    QCOMPARE(label("StaticText3")->text(), QStringLiteral(" ЧАС: "));
+    QCOMPARE(label("StaticText3")->geometry(), QRect(124, 120, 42, 17));
+    QCOMPARE(label("Label9")->fontColour(), QColor(0x00, 0x00, 0x80));
+    QCOMPARE(label("Label_HourGan")->fontColour(), QColor(0x00, 0x00, 0xFF));
+    QVERIFY(label("Label_HourGan")->alignRight());
+    QVERIFY(label("Label11")->font().bold());
+    QVERIFY(!label("Label_Gua")->font().bold());
+    QCOMPARE(Button(f, "Button2")->text(), QStringLiteral("Произвести расчет"));
+    for (const char* name : ElementButtonNames) {
+        QCOMPARE(Button(f, name)->geometry(), QRect(534, 196, 100, 25));
+        QCOMPARE(Button(f, name)->text(), QStringLiteral("Стихия"));
+    }
+}
+
+void MainWindowTest::listContents() {
+    TMainForm f;
+    auto entries = [&](const char* name) {
+        auto* list = f.findChild<QComboBox*>(name);
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i)
+            items << list->itemText(i);
+        return items;
+    };
+    QStringList days, years;
+    for (int d = 1; d <= 31; ++d)
+        days << QString::number(d);
+    for (int y = 1924; y <= 2007; ++y)
+        years << QString::number(y);
+    QCOMPARE(entries("ComboBox1"), days);
+    QCOMPARE(entries("ComboBox2"), QStringList({"января", "февраля", "марта", "апреля", "мая", "июня", "июля",
+                                                "августа", "сентября", "октября", "ноября", "декабря"}));
+    QCOMPARE(entries("ComboBox3"), years);
+    QCOMPARE(entries("ComboBox4"),
+             QStringList({"0:00—1:00", "1:00—3:00", "3:00—5:00", "5:00—7:00", "7:00—9:00", "9:00—11:00",
+                          "11:00—13:00", "13:00—15:00", "15:00—17:00", "17:00—19:00", "19:00—21:00",
+                          "21:00—23:00"}));
+    QCOMPARE(entries("ComboBox5"), QStringList({"М", "Ж"}));
+
+    QStringList current;
+    for (const char* name : {"ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4", "ComboBox5"}) {
+        auto* list = f.findChild<QComboBox*>(name);
+        QVERIFY2(!list->isEditable(), name);
+        current << list->currentText();
+    }
+    QCOMPARE(current, QStringList({"1", "января", "1924", "0:00—1:00", "М"}));
+}
+
+void MainWindowTest::keyboardOrder() {
+    TMainForm f;
+    Application::SetMainWindow(&f);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    Calculate(f);  // brings the one element button into the order
+    const Recorder r = Expected({1, 1, 1924, 1, 1});
+    QString elementButton;
+    for (const char* name : ElementButtonNames) {
+        if (Button(f, name)->isVisible())
+            elementButton = QString::fromLatin1(name);
+    }
+    QVERIFY(!elementButton.isEmpty());
+
+    f.findChild<QWidget*>("ComboBox1")->setFocus();
+    QStringList order{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 10; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(order, QStringList({"ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4", "Button1", "Button2",
+                                 "ComboBox5", elementButton, "Button3", "Button4", "ComboBox1"}));
+}
+
+void MainWindowTest::calculation_data() {
+    QTest::addColumn<Selection>("selection");
+    // Texts the chart must show, besides matching the core's writes.
+    QTest::addColumn<Texts>("known");
+
+    QTest::newRow("start selections") << Selection{1, 1, 1924, 1, 1}
+        << Texts{{"Label_YLunarAnimal", "Год Черной (Вода) Свиньи (16.02.1923—4.02.1924)"},
+                                  {"Label_YSolarGan", "Гуй (10) - ИВ"},
+                                  {"Label_Mgan", "Цзя (1) - ЯД"},
+                                  {"Label_DayGan", "Цзи (6) - ИЗ"},
+                                  {"Label_DayZhi", "Мао (4) - ИД"},
+                                  {"Label_HourGan", "Цзя (1) - ЯД"}};
+    QTest::newRow("first day of a solar year") << Selection{5, 2, 1924, 1, 1}
+        << Texts{{"Label_YSolarAnimal", "Год Зеленой (Дерево) Крысы (5.02.1924—3.02.1925)"},
+                                  {"Label_Mgan", "Бин (3) - ЯО"}};
+    QTest::newRow("leap day 1924, evening") << Selection{29, 2, 1924, 12, 2} << Texts{};
+    QTest::newRow("metal year in white") << Selection{1, 2, 1930, 7, 1}
+        << Texts{{"Label_YLunarAnimal", "Год Белой (Металл) Лошади (30.01.1930—16.02.1931)"}};
+    QTest::newRow("man, solar 1927") << Selection{5, 2, 1927, 3, 1}
+        << Texts{{"Label_Gua", "1 (Вода)"}, {"Label_Bagua", "Кань (Вода)"}};
+    QTest::newRow("woman, solar 2000") << Selection{1, 3, 2000, 6, 2}
+        << Texts{{"Label_Gua", "6 (Металл)"}, {"Label_Bagua", "Цянь (Небо)"}};
+    QTest::newRow("year of the hare") << Selection{4, 2, 1999, 9, 1}
+        << Texts{{"Label_YSolarAnimal", "Год Желтого (Земля) Зайца (4.02.1999—3.02.2000)"}};
+    QTest::newRow("last day") << Selection{31, 12, 2007, 12, 2}
+        << Texts{{"Label_YLunarAnimal", "Год Красной (Огонь) Свиньи (18.02.2007—6.02.2008)"},
+                                  {"Label_YSolarGan", "Дин (4) - ИО"},
+                                  {"Label_Mgan", "Жэнь (9) - ЯВ"}};
+    QTest::newRow("hour stem after day stem 10") << Selection{5, 1, 1924, 2, 1}
+        << Texts{{"Label_DayGan", "Гуй (10) - ИВ"}, {"Label_HourGan", "Гуй (10) - ИВ"}};
+}
+
+void MainWindowTest::calculation() {
+    QFETCH(Selection, selection);
+    QFETCH(Texts, known);
+
+    TMainForm f;
+    Application::SetMainWindow(&f);
+    Select(f, selection);
+    Calculate(f);
+    const Recorder r = Expected(selection);
+
+    for (std::size_t i = 0; i < WrittenWidgetCount; ++i) {
+        const auto id = static_cast<WidgetId>(i);
+        const Written& w = r.written[i];
+        const QByteArray name(WidgetName(id).data(), static_cast<qsizetype>(WidgetName(id).size()));
+        QVERIFY2(f.Widget(id)->isVisibleTo(&f), name);
+        if (IsImage(id)) {
+            auto* image = qobject_cast<VclImage*>(f.Widget(id));
+            QVERIFY2(w.picture, name);
+            QVERIFY2(image->picture() == Picture(*w.picture), name);
+            QVERIFY2(!AccessibleName(image).isEmpty(), name);
+            continue;
+        }
+        auto* label = qobject_cast<VclLabel*>(f.Widget(id));
+        QVERIFY2(w.text, name);
+        QCOMPARE(label->text(), *w.text);
+        QCOMPARE(AccessibleName(label), *w.text);
+        if (w.colour)
+            QCOMPARE(label->fontColour(), QColor(QRgb(Rgb(*w.colour))));
+    }
+    // A picture is named after the label that it stands beside.
+    QCOMPARE(AccessibleName(f.Widget(WidgetId::Image_Dgan)), f.findChild<VclLabel*>("Label_DayGan")->text());
+    QCOMPARE(AccessibleName(f.Widget(WidgetId::Image_Hzhi)), f.findChild<VclLabel*>("Label_HourZhi")->text());
+    QCOMPARE(AccessibleName(f.Widget(WidgetId::Image1)), f.findChild<VclLabel*>("Label_Gua")->text());
+    QCOMPARE(AccessibleName(f.Widget(WidgetId::Image_Bagua)), f.findChild<VclLabel*>("Label_Bagua")->text());
+
+    for (auto it = known.cbegin(); it != known.cend(); ++it)
+        QCOMPARE(f.findChild<VclLabel*>(it.key())->text(), it.value());
+
+    // 73 widgets shown, and of the element buttons just the one the core chose.
+    int visible = 0;
+    for (QWidget* w : f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        visible += w->isVisibleTo(&f) ? 1 : 0;
+    QCOMPARE(visible, 107 - 4);
+    for (std::size_t i = WrittenWidgetCount; i < WidgetCount; ++i) {
+        const auto id = static_cast<WidgetId>(i);
+        QCOMPARE(f.Widget(id)->isVisibleTo(&f), r.written[i].shown);
+    }
+
+    const ChartState& s = f.State();
+    QCOMPARE(int(s.BirthDay), selection.day);
+    QCOMPARE(int(s.BirthMonth), selection.month);
+    QCOMPARE(int(s.BirthYear), selection.year);
+    QCOMPARE(int(s.HourZhi), selection.hour);
+    QCOMPARE(s.Sex, selection.sex);
+}
+
+void MainWindowTest::impossibleDate_data() {
+    QTest::addColumn<bool>("calculatedBefore");
+    QTest::addColumn<Selection>("selection");
+    QTest::newRow("31 April after a chart") << true << Selection{31, 4, 1990, 5, 2};
+    QTest::newRow("29 February 1925 at start") << false << Selection{29, 2, 1925, 1, 1};
+    QTest::newRow("30 February 2000 after a chart") << true << Selection{30, 2, 2000, 3, 1};
+    QTest::newRow("31 June at start") << false << Selection{31, 6, 1950, 12, 2};
+}
+
+void MainWindowTest::impossibleDate() {
+    QFETCH(bool, calculatedBefore);
+    QFETCH(Selection, selection);
+
+    TMainForm f;
+    Application::SetMainWindow(&f);
+    if (calculatedBefore) {
+        Select(f, {15, 5, 1980, 6, 2});
+        Calculate(f);
+    }
+    const ChartState before = f.State();
+    Select(f, selection);
+    const WindowLook expected = Look(f);
+
+    MessageBoxWatch watch;
+    Calculate(f);
+    QVERIFY(watch.seen);
+    QCOMPARE(watch.text, QStringLiteral("Invalid argument to date encode."));
+    QCOMPARE(watch.title, QStringLiteral("Корвилен"));
+    QCOMPARE(watch.icon, QMessageBox::Critical);
+    QCOMPARE(watch.buttonCount, 1);
+    QVERIFY(watch.modal);
+
+    QVERIFY(Look(f) == expected);
+    // The inputs hold the new selections; the date and all that follows do not.
+    QCOMPARE(int(f.State().BirthDay), selection.day);
+    QCOMPARE(int(f.State().BirthMonth), selection.month);
+    QCOMPARE(f.State().BirthDate, before.BirthDate);
+    QCOMPARE(f.State().SolarYear, before.SolarYear);
+    QCOMPARE(f.State().YearGan, before.YearGan);
+
+    // The window stays usable: a possible date calculates again.
+    Select(f, {1, 4, 1990, 5, 2});
+    MessageBoxWatch none;
+    Calculate(f);
+    QVERIFY(!none.seen);
+    QCOMPARE(f.findChild<VclLabel*>("Label_DayGan")->text(), Expected({1, 4, 1990, 5, 2}).written[
+        static_cast<std::size_t>(WidgetId::Label_DayGan)].text.value());
+}
+
+void MainWindowTest::missingPicture_data() {
+    QTest::addColumn<WidgetId>("failingImage");
+    // The first picture, the month pillar's (inside its own library reference),
+    // the direction picture and the very last one.
+    QTest::newRow("year stem") << WidgetId::Image_YSolarGan;
+    QTest::newRow("month branch") << WidgetId::Image_Mzhi;
+    QTest::newRow("direction picture") << WidgetId::Image1;
+    QTest::newRow("hour branch") << WidgetId::Image_Hzhi;
+}
+
+void MainWindowTest::missingPicture() {
+    QFETCH(WidgetId, failingImage);
+    const Selection first{15, 5, 1980, 6, 2};
+    const Selection second{3, 11, 1953, 10, 1};
+    const Recorder before = Expected(first);
+    const QString missing = Expected(second).written[static_cast<std::size_t>(failingImage)].picture.value();
+    // The core stops at the first use of the missing name, as the window must.
+    const Recorder partial = Expected(second, missing.toStdString());
+
+    FormMissingPicture f;
+    Application::SetMainWindow(&f);
+    Select(f, first);
+    Calculate(f);
+    f.missing = missing.toStdString();
+    Select(f, second);
+    MessageBoxWatch watch;
+    Calculate(f);
+    QVERIFY(watch.seen);
+    QCOMPARE(watch.text, QStringLiteral("Resource %1 not found.").arg(missing));
+    QCOMPARE(watch.title, QStringLiteral("Корвилен"));
+    QCOMPARE(watch.icon, QMessageBox::Critical);
+
+    // What was written before the missing picture is the second chart, the
+    // rest still the first.
+    bool anyNew = false, anyOld = false;
+    for (std::size_t i = 0; i < WrittenWidgetCount; ++i) {
+        const auto id = static_cast<WidgetId>(i);
+        const Written& now = partial.written[i];
+        const Written& old = before.written[i];
+        const QByteArray name(WidgetName(id).data(), static_cast<qsizetype>(WidgetName(id).size()));
+        if (IsImage(id)) {
+            const QString shown = now.picture ? *now.picture : *old.picture;
+            QVERIFY2(qobject_cast<VclImage*>(f.Widget(id))->picture() == Picture(shown), name);
+        } else {
+            QCOMPARE(qobject_cast<VclLabel*>(f.Widget(id))->text(), now.text ? *now.text : *old.text);
+        }
+        (now.text || now.picture ? anyNew : anyOld) = true;
+    }
+    QVERIFY(anyOld);
+    QVERIFY(anyNew);
+    // The element buttons were hidden before the steps ran; only a step that
+    // got as far as the personal element shows one again.
+    int elementButtons = 0;
+    for (const char* name : ElementButtonNames)
+        elementButtons += Button(f, name)->isVisibleTo(&f) ? 1 : 0;
+    const bool reachedElement = partial.written[static_cast<std::size_t>(WidgetId::Label_Element)].text.has_value();
+    QCOMPARE(elementButtons, reachedElement ? 1 : 0);
+}
+
+void MainWindowTest::manyCalculations() {
+    TMainForm f;
+    Application::SetMainWindow(&f);
+    for (const Selection& s : SampleDates()) {
+        Select(f, s);
+        Calculate(f);
+        const Recorder r = Expected(s);
+        int visible = 0;
+        for (std::size_t i = WrittenWidgetCount; i < WidgetCount; ++i) {
+            const auto id = static_cast<WidgetId>(i);
+            if (f.Widget(id)->isVisibleTo(&f)) {
+                ++visible;
+                QVERIFY(r.written[i].shown);
+                QCOMPARE(f.Widget(id)->geometry(), QRect(534, 196, 100, 25));
+            }
+        }
+        QCOMPARE(visible, 1);
+        QCOMPARE(f.findChild<VclLabel*>("Label_YSolarAnimal")->text(),
+                 *r.written[static_cast<std::size_t>(WidgetId::Label_YSolarAnimal)].text);
+    }
+
+    // The same selections twice give the same window.
+    const WindowLook once = Look(f);
+    Calculate(f);
+    QVERIFY(Look(f) == once);
+}
+
+void MainWindowTest::longestTextsFit() {
+    TMainForm f;
+    const std::map<QString, QRect> designed = DesignedGeometry();
+    QCOMPARE(designed.size(), std::size_t{107});
+
+    // The widest text each label gets, over every day of the range (the hour
+    // and sex turn round as the days go by).
+    std::map<WidgetId, std::set<QString>> texts;
+    std::chrono::sys_days day = std::chrono::year{1924} / 1 / 1;
+    const std::chrono::sys_days last = std::chrono::year{2007} / 12 / 31;
+    for (int n = 0; day <= last; day += std::chrono::days{1}, ++n) {
+        const std::chrono::year_month_day ymd{day};
+        const Recorder r = Expected({static_cast<int>(unsigned(ymd.day())), static_cast<int>(unsigned(ymd.month())),
+                                     int(ymd.year()), n % 12 + 1, 1 + n / 12 % 2});
+        for (std::size_t i = 0; i < WrittenWidgetCount; ++i) {
+            if (r.written[i].text)
+                texts[static_cast<WidgetId>(i)].insert(*r.written[i].text);
+        }
+    }
+    std::map<WidgetId, QString> widest;
+    for (const auto& [id, all] : texts) {
+        const QFontMetrics fm(f.Widget(id)->font());
+        for (const QString& t : all) {
+            if (fm.horizontalAdvance(t) > fm.horizontalAdvance(widest[id]))
+                widest[id] = t;
+        }
+    }
+    QCOMPARE(widest.size(), std::size_t{44});
+    for (const auto& [id, text] : widest)
+        qobject_cast<VclLabel*>(f.Widget(id))->setText(text);
+    for (QWidget* w : f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        w->show();
+
+    // A label may touch only what the layout puts it against, stays inside a
+    // frame that holds it, keeps its anchored edge, and stays in the window.
+    const auto children = f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* w : children) {
+        auto* label = qobject_cast<VclLabel*>(w);
+        if (!label)
+            continue;
+        const QString name = label->objectName();
+        const QRect planned = designed.at(name);
+        const QRect now = label->geometry();
+        const QByteArray what = (name + " \"" + label->text() + "\"").toUtf8();
+        QVERIFY2(f.rect().contains(now), what);
+        if (label->autoSize()) {
+            QCOMPARE(now.height(), 13);
+            if (label->alignRight())
+                QVERIFY2(now.right() == planned.right(), what);
+            else
+                QVERIFY2(now.left() == planned.left(), what);
+        }
+        for (QWidget* other : children) {
+            if (other == w)
+                continue;
+            const QRect theirs = other->geometry();
+            const QByteArray pair = what + " / " + other->objectName().toUtf8();
+            if (!planned.intersects(designed.at(other->objectName())))
+                QVERIFY2(!now.intersects(theirs), pair);
+            if (qobject_cast<VclBevel*>(other) && theirs.contains(planned))
+                QVERIFY2(theirs.contains(now), pair);
+        }
+    }
+}
+
+void MainWindowTest::handlers() {
+    TMainForm f;
+    Application::SetMainWindow(&f);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+
+    // "О программе": a modal about box owned by the window, gone afterwards.
+    QString aboutClass;
+    QObject* aboutParent = nullptr;
+    QTimer::singleShot(50, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            aboutClass = QString::fromLatin1(box->metaObject()->className());
+            aboutParent = box->parent();
+            box->close();
+        }
+    });
+    QTest::mouseClick(Button(f, "Button3"), Qt::LeftButton);
+    QCOMPARE(aboutClass, QStringLiteral("korvilen::ui::TAboutBox"));
+    QCOMPARE(aboutParent, &f);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(f.findChildren<QDialog*>().isEmpty());
+
+    // "Справка": the help file's contents, in a window of its own.
+    Application::SetHelpFile(QString());
+    const auto before = QApplication::topLevelWidgets().size();
+    QTest::mouseClick(Button(f, "Button4"), Qt::LeftButton);
+    QCOMPARE(Application::HelpFile(), QStringLiteral("TAVOLKIN.HLP"));
+    QCOMPARE(QApplication::topLevelWidgets().size(), before + 1);
+    Application::HelpCommand(HELP_QUIT, 0);
+
+    // "Выход" and the close box both close the window, which ends the program.
+    QSignalSpy closed(&f, &TMainForm::Closed);
+    QTest::mouseClick(Button(f, "Button1"), Qt::LeftButton);
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!f.isVisible());
+    f.show();
+    QVERIFY(f.close());
+    QCOMPARE(closed.count(), 2);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

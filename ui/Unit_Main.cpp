@@ -1,0 +1,246 @@
+#include "Unit_Main.h"
+
+#include "Unit_Element.h"
+#include "Unit_about.h"
+#include "application.h"
+#include "ui_Unit_Main.h"
+#include "vcl_widgets.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScreen>
+
+namespace korvilen::ui {
+namespace {
+
+// The result widgets besides the element buttons: hidden until the first
+// calculation shows them.
+constexpr std::array<std::string_view, 73> ShownResultWidgets = {
+    "Label_Element", "Label_YangFr", "Label_YinFr", "Label_WoodFr", "Label_FireFr",
+    "Label_WaterFr", "Label_EarthFr", "Label_MetalFr", "Label_Elstad",
+    "Label_E1", "Label_E2", "Label_E3", "Label_E4", "Label_E5",
+    "Label_YLunarAnimal", "Label_YSolarGan", "Label_YSolarZhi", "Label_YSolarAnimal",
+    "Label_Mgan", "Label_Mzhi", "Label_DayGan", "Label_DayZhi", "Label_HourGan", "Label_HourZhi",
+    "Label_Gua", "Label_Bagua", "Label6", "Label7", "Label8", "Label9", "Label10", "Label11",
+    "Label_Tgan1", "Label_Tgan2", "Label_Tgan3", "Label_Tgan4", "Label_Tgan5", "Label_Tgan6",
+    "Label_Tzhi1", "Label_Tzhi2", "Label_Tzhi3", "Label_Tzhi4", "Label_Tzhi5", "Label_Tzhi6",
+    "Label_Age1", "Label_Age2", "Label_Age3", "Label_Age4", "Label_Age5", "Label_Age6",
+    "Bevel6", "Bevel7", "Bevel10", "Bevel11", "Bevel12", "Bevel13", "Bevel14", "Bevel15",
+    "Bevel16", "Bevel17", "Bevel18", "Bevel19", "Bevel20", "Bevel21", "Bevel22",
+    "Image_YSolarGan", "Image_YSolarZhi", "Image_Dgan", "Image_Dzhi", "Image_Hgan", "Image_Hzhi",
+    "Image_Bagua", "Image1",
+};
+
+constexpr std::array ElementButtons = {
+    WidgetId::Button_Fire, WidgetId::Button_Earth, WidgetId::Button_Metal,
+    WidgetId::Button_Water, WidgetId::Button_Wood,
+};
+
+// What each picture shows, for screen readers: the label written just before it.
+struct PictureCaption {
+    WidgetId image;
+    WidgetId label;
+};
+constexpr std::array<PictureCaption, 10> PictureCaptions = {{
+    {WidgetId::Image_YSolarGan, WidgetId::Label_YSolarGan},
+    {WidgetId::Image_YSolarZhi, WidgetId::Label_YSolarZhi},
+    {WidgetId::Image_Mgan, WidgetId::Label_Mgan},
+    {WidgetId::Image_Mzhi, WidgetId::Label_Mzhi},
+    {WidgetId::Image_Dgan, WidgetId::Label_DayGan},
+    {WidgetId::Image_Dzhi, WidgetId::Label_DayZhi},
+    {WidgetId::Image_Hgan, WidgetId::Label_HourGan},
+    {WidgetId::Image_Hzhi, WidgetId::Label_HourZhi},
+    {WidgetId::Image_Bagua, WidgetId::Label_Bagua},
+    {WidgetId::Image1, WidgetId::Label_Gua},
+}};
+
+QString ToQString(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// Holds back painting while a calculation rewrites the window, so that the
+// whole new chart appears in one repaint; also when the calculation fails.
+class UpdatesPaused {
+public:
+    explicit UpdatesPaused(QWidget& w) : w_(w) { w_.setUpdatesEnabled(false); }
+    ~UpdatesPaused() { w_.setUpdatesEnabled(true); }
+    UpdatesPaused(const UpdatesPaused&) = delete;
+    UpdatesPaused& operator=(const UpdatesPaused&) = delete;
+
+private:
+    QWidget& w_;
+};
+
+}  // namespace
+
+// The chart core's writes, into this window's widgets.
+class TMainForm::View final : public ChartView {
+public:
+    explicit View(TMainForm& form) : form_(form) {}
+
+    void SetText(WidgetId w, std::string_view utf8) override {
+        if (auto* label = qobject_cast<VclLabel*>(form_.Widget(w)))
+            label->setText(ToQString(utf8));
+    }
+
+    void SetFontColour(WidgetId w, Colour c) override {
+        if (auto* label = qobject_cast<VclLabel*>(form_.Widget(w)))
+            label->setFontColour(QColor(QRgb(Rgb(c))));
+    }
+
+    void LoadBitmap(WidgetId w, std::string_view resourceName) override {
+        auto* image = qobject_cast<VclImage*>(form_.Widget(w));
+        if (!image)
+            return;
+        const QImage picture = form_.LoadPicture(resourceName);
+        QString caption;
+        for (const auto& pc : PictureCaptions) {
+            if (pc.image == w)
+                caption = static_cast<VclLabel*>(form_.Widget(pc.label))->text();
+        }
+        image->setPicture(picture, caption);
+    }
+
+    void ShowButton(WidgetId w) override {
+        if (QWidget* button = form_.Widget(w))
+            button->show();
+    }
+
+    // The month step holds a reference of its own to the library.
+    void PrintMonth(const ChartState& s) override {
+        const LibraryRef library(QString::fromLatin1(LibraryFileName));
+        form_.resModule_ = library.get();
+        korvilen::PrintMonth(s, *this);
+    }
+
+private:
+    TMainForm& form_;
+};
+
+TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TMainForm>()) {
+    SetupFrame();
+    ui_->setupUi(this);
+    for (std::size_t i = 0; i < WidgetCount; ++i)
+        written_[i] = findChild<QWidget*>(ToQString(WidgetName(static_cast<WidgetId>(i))));
+    for (std::size_t i = 0; i < ShownResultWidgets.size(); ++i)
+        shown_[i] = findChild<QWidget*>(ToQString(ShownResultWidgets[i]));
+    ConnectHandlers();
+    FormCreate();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::SetupFrame() {
+    // A fixed dialog frame: close box, no minimise or maximise box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(640, 453);
+
+    // The layout was drawn for an 11-pixel "MS Sans Serif", which Linux lacks;
+    // Liberation Sans has nearly the same widths, so every text fits its place.
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(11);
+    setFont(font);
+
+    QPalette p = palette();
+    const QColor silver(0xC0, 0xC0, 0xC0);
+    p.setColor(QPalette::Window, silver);
+    p.setColor(QPalette::Button, silver);
+    p.setColor(QPalette::WindowText, Qt::black);
+    setPalette(p);
+    setAutoFillBackground(true);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+}
+
+void TMainForm::ConnectHandlers() {
+    connect(ui_->Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
+    connect(ui_->Button2, &QPushButton::clicked, this, &TMainForm::Button2Click);
+    connect(ui_->Button3, &QPushButton::clicked, this, &TMainForm::Button3Click);
+    connect(ui_->Button4, &QPushButton::clicked, this, &TMainForm::Button4Click);
+    connect(ui_->Button_Fire, &QPushButton::clicked, this, &TMainForm::Button_FireClick);
+    connect(ui_->Button_Earth, &QPushButton::clicked, this, &TMainForm::Button_EarthClick);
+    connect(ui_->Button_Metal, &QPushButton::clicked, this, &TMainForm::Button_MetalClick);
+    connect(ui_->Button_Water, &QPushButton::clicked, this, &TMainForm::Button_WaterClick);
+    connect(ui_->Button_Wood, &QPushButton::clicked, this, &TMainForm::Button_WoodClick);
+}
+
+void TMainForm::FormCreate() {
+    for (QComboBox* list : {ui_->ComboBox1, ui_->ComboBox2, ui_->ComboBox3, ui_->ComboBox4, ui_->ComboBox5})
+        list->setCurrentIndex(0);
+    for (WidgetId b : ElementButtons)
+        Widget(b)->hide();
+    for (QWidget* w : shown_)
+        w->hide();
+}
+
+void TMainForm::Button1Click() { close(); }
+
+void TMainForm::Button2Click() {
+    Guarded([this] { Calculate(); });
+}
+
+void TMainForm::Calculate() {
+    SetInputs(state_, static_cast<unsigned>(ui_->ComboBox1->currentIndex() + 1),
+              static_cast<unsigned>(ui_->ComboBox2->currentIndex() + 1),
+              static_cast<unsigned>(ui_->ComboBox3->currentIndex() + 1924),
+              static_cast<unsigned>(ui_->ComboBox4->currentIndex() + 1),
+              ui_->ComboBox5->currentIndex() + 1);
+
+    const LibraryRef library(QString::fromLatin1(LibraryFileName));
+    resModule_ = library.get();
+
+    const UpdatesPaused paused(*this);
+    for (WidgetId b : ElementButtons)
+        Widget(b)->hide();
+    for (QWidget* w : shown_)
+        w->show();
+    LookupYears(state_);
+    View view(*this);
+    RunDisplaySteps(state_, view);
+}
+
+QImage TMainForm::LoadPicture(std::string_view name) const {
+    return korvilen::ui::LoadBitmap(resModule_, name);
+}
+
+void TMainForm::Button3Click() {
+    Guarded([this] {
+        TAboutBox about(this);
+        about.exec();
+    });
+}
+
+void TMainForm::Button4Click() {
+    Guarded([] {
+        Application::SetHelpFile(QStringLiteral("TAVOLKIN.HLP"));
+        Application::HelpCommand(HELP_CONTENTS, 0);
+    });
+}
+
+void TMainForm::Button_FireClick() {
+    Guarded([this] { if (element_) element_->Fire(); });
+}
+void TMainForm::Button_EarthClick() {
+    Guarded([this] { if (element_) element_->Earth(); });
+}
+void TMainForm::Button_MetalClick() {
+    Guarded([this] { if (element_) element_->Metal(); });
+}
+void TMainForm::Button_WaterClick() {
+    Guarded([this] { if (element_) element_->Water(); });
+}
+void TMainForm::Button_WoodClick() {
+    Guarded([this] { if (element_) element_->Wood(); });
+}
+
+void TMainForm::closeEvent(QCloseEvent* e) {
+    e->accept();
+    emit Closed();
+}
+
+}  // namespace korvilen::ui

@@ -1,0 +1,83 @@
+// The main window: five lists for the birth data, the calculate button and
+// the chart.
+//
+// list positions -> SetInputs (date check) -> LookupYears -> RunDisplaySteps
+//   -> the window's ChartView: texts and font colours into the labels,
+//      pictures from the resource library into the image boxes
+//
+// The layout (geometry, names, captions, fonts, colours, keyboard order) lives
+// in Unit_Main.ui; this class adds the font, the frame and the handlers.
+#pragma once
+
+#include "chart/chart.h"
+#include "resource_library.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <string_view>
+
+namespace Ui {
+class TMainForm;
+}
+
+namespace korvilen::ui {
+
+class TElement;
+
+class TMainForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The element description window that the element buttons fill.
+    void SetElementWindow(TElement* element) noexcept { element_ = element; }
+
+    // Event handlers.
+    void FormCreate();
+    void Button1Click();  // "Выход"
+    void Button2Click();  // "Произвести расчет": the calculation
+    void Button3Click();  // "О программе"
+    void Button4Click();  // "Справка"
+    void Button_FireClick();
+    void Button_EarthClick();
+    void Button_MetalClick();
+    void Button_WaterClick();
+    void Button_WoodClick();
+
+    // The values of the last calculation.
+    const ChartState& State() const noexcept { return state_; }
+    // The library handle of the last calculation (null: built-in pictures).
+    ModuleHandle ResModule() const noexcept { return resModule_; }
+    // The widget that a calculation writes as `w`.
+    QWidget* Widget(WidgetId w) const noexcept { return written_[static_cast<std::size_t>(w)]; }
+
+signals:
+    // The window was closed ("Выход" or the close box): the program ends.
+    void Closed();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    // The bitmap `name` from the open library. Throws ResourceError when the
+    // library lacks it, which ends the calculation at that picture.
+    virtual QImage LoadPicture(std::string_view name) const;
+
+private:
+    class View;
+
+    void Calculate();
+    void SetupFrame();
+    void ConnectHandlers();
+
+    std::unique_ptr<Ui::TMainForm> ui_;
+    ChartState state_;
+    ModuleHandle resModule_ = nullptr;
+    TElement* element_ = nullptr;
+    std::array<QWidget*, WidgetCount> written_{};
+    std::array<QWidget*, 73> shown_{};  // the result widgets a calculation shows
+};
+
+}  // namespace korvilen::ui
