@@ -4,6 +4,9 @@
 
 #include <QWidget>
 
+class QPlainTextEdit;
+class QPushButton;
+
 namespace korvilen::ui {
 
 class TElement : public QWidget {
@@ -18,8 +21,18 @@ public:
     void Water();
     void Wood();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
-    // (members are the element window's own)
+    void SetUpWidgets();
+    // Shows the window captioned `caption` with the library's string `stringId`.
+    void ShowElement(const QString& caption, int stringId);
+    void Button1Click();
+
+    QPlainTextEdit* Memo1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    bool placed_ = false;  // centred on the desktop at its first showing
 };
 
 }  // namespace korvilen::ui

@@ -9,6 +9,9 @@ class TAboutBox : public QDialog {
     Q_OBJECT
 public:
     explicit TAboutBox(QWidget* owner);
+
+private:
+    void OKButtonClick();
 };
 
 }  // namespace korvilen::ui

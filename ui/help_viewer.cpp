@@ -1,0 +1,245 @@
+#include "help_viewer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStringDecoder>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace korvilen::ui {
+namespace {
+
+// Every topic of a help file is an anchor; this one opens the file.
+constexpr auto ContentsAnchor = "contents";
+
+// Control characters other than tab, line feed, form feed and carriage return
+// do not occur in text; a file that has them is binary.
+bool LooksBinary(const QString& text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\f' && u != u'\r') return true;
+    }
+    return false;
+}
+
+QString MessagePage(const QString& title, const QString& text) {
+    return QStringLiteral("<html><body><h3>%1</h3><p>%2</p></body></html>")
+        .arg(title.toHtmlEscaped(), text.toHtmlEscaped());
+}
+
+}  // namespace
+
+std::optional<QString> ReadHelpFile(const QString& path, QString& error) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        error = QStringLiteral("Файл справки не найден.");
+        return std::nullopt;
+    }
+    // A directory, a pipe or a device is no help file, and reading one could block.
+    if (!info.isFile()) {
+        error = QStringLiteral("Это не файл справки.");
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("Файл справки не удается прочитать.");
+        return std::nullopt;
+    }
+    // The size on disk can change while we read, so the cap is on what is read.
+    const QByteArray bytes = file.read(MaxHelpFileSize + 1);
+    if (bytes.size() > MaxHelpFileSize) {
+        error = QStringLiteral("Файл справки слишком велик.");
+        return std::nullopt;
+    }
+    if (bytes.isEmpty()) {
+        error = file.error() == QFileDevice::NoError ? QStringLiteral("Файл справки пуст.")
+                                                     : QStringLiteral("Файл справки не удается прочитать.");
+        return std::nullopt;
+    }
+    QStringDecoder decode(QStringDecoder::Utf8);
+    QString text = decode(bytes);
+    if (decode.hasError() || LooksBinary(text)) {
+        error = QStringLiteral("Файл справки поврежден или имеет неизвестный формат.");
+        return std::nullopt;
+    }
+    if (text.trimmed().isEmpty()) {
+        error = QStringLiteral("Файл справки пуст.");
+        return std::nullopt;
+    }
+    return text;
+}
+
+HelpBrowser::HelpBrowser(QWidget* parent) : QTextBrowser(parent) {
+    // Links are followed by the viewer, which keeps them inside the document.
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+}
+
+void HelpBrowser::SetDocument(const QUrl& url, const QString& html) {
+    docUrl_ = url;
+    docHtml_ = html;
+    setSource(url, QTextDocument::HtmlResource);
+    clearHistory();
+}
+
+void HelpBrowser::ShowMessage(const QString& html) {
+    docUrl_.clear();
+    docHtml_.clear();
+    clearHistory();
+    setHtml(html);
+}
+
+QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
+    // Only the document itself; pictures, style sheets and other files that a
+    // help file might name are not fetched.
+    if (type == QTextDocument::HtmlResource && !docUrl_.isEmpty() &&
+        name.adjusted(QUrl::RemoveFragment) == docUrl_)
+        return docHtml_;
+    return {};
+}
+
+HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("HelpViewer"));
+    setWindowTitle(QStringLiteral("Справка"));
+    // The viewer runs beside the program: it must not keep the program alive
+    // when the main window closes.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    resize(640, 520);
+    SetUpWidgets();
+    SetUpConnections();
+    UpdateButtons();
+}
+
+void HelpViewer::SetUpWidgets() {
+    contentsButton_ = new QPushButton(QStringLiteral("Содержание"), this);
+    contentsButton_->setObjectName(QStringLiteral("ContentsButton"));
+    backButton_ = new QPushButton(QStringLiteral("< Назад"), this);
+    backButton_->setObjectName(QStringLiteral("BackButton"));
+    forwardButton_ = new QPushButton(QStringLiteral("Вперед >"), this);
+    forwardButton_->setObjectName(QStringLiteral("ForwardButton"));
+    findEdit_ = new QLineEdit(this);
+    findEdit_->setObjectName(QStringLiteral("FindEdit"));
+    findEdit_->setPlaceholderText(QStringLiteral("Найти в тексте"));
+    findEdit_->setClearButtonEnabled(true);
+    findButton_ = new QPushButton(QStringLiteral("Найти далее"), this);
+    findButton_->setObjectName(QStringLiteral("FindButton"));
+    findStatus_ = new QLabel(this);
+    findStatus_->setObjectName(QStringLiteral("FindStatus"));
+    findStatus_->setMinimumWidth(90);
+
+    browser_ = new HelpBrowser(this);
+    browser_->setObjectName(QStringLiteral("HelpBrowser"));
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(contentsButton_);
+    bar->addWidget(backButton_);
+    bar->addWidget(forwardButton_);
+    bar->addSpacing(12);
+    bar->addWidget(findEdit_, 1);
+    bar->addWidget(findButton_);
+    bar->addWidget(findStatus_);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(6, 6, 6, 6);
+    column->addLayout(bar);
+    column->addWidget(browser_, 1);
+}
+
+void HelpViewer::SetUpConnections() {
+    connect(contentsButton_, &QPushButton::clicked, this, [this] {
+        if (hasDocument_) OnAnchorClicked(QUrl(QStringLiteral("#") + QLatin1String(ContentsAnchor)));
+    });
+    connect(backButton_, &QPushButton::clicked, browser_, &QTextBrowser::backward);
+    connect(forwardButton_, &QPushButton::clicked, browser_, &QTextBrowser::forward);
+    connect(browser_, &QTextBrowser::historyChanged, this, &HelpViewer::UpdateButtons);
+    connect(browser_, &QTextBrowser::anchorClicked, this, &HelpViewer::OnAnchorClicked);
+    connect(findButton_, &QPushButton::clicked, this, &HelpViewer::OnFindClicked);
+    connect(findEdit_, &QLineEdit::returnPressed, this, &HelpViewer::OnFindClicked);
+    connect(findEdit_, &QLineEdit::textChanged, findStatus_, &QLabel::clear);
+
+    auto* findKey = new QShortcut(QKeySequence::Find, this);
+    connect(findKey, &QShortcut::activated, this, [this] {
+        findEdit_->setFocus();
+        findEdit_->selectAll();
+    });
+    auto* findAgainKey = new QShortcut(QKeySequence::FindNext, this);
+    connect(findAgainKey, &QShortcut::activated, this, &HelpViewer::OnFindClicked);
+    auto* backKey = new QShortcut(QKeySequence::Back, this);
+    connect(backKey, &QShortcut::activated, browser_, &QTextBrowser::backward);
+    auto* forwardKey = new QShortcut(QKeySequence::Forward, this);
+    connect(forwardKey, &QShortcut::activated, browser_, &QTextBrowser::forward);
+}
+
+void HelpViewer::UpdateButtons() {
+    contentsButton_->setEnabled(hasDocument_);
+    backButton_->setEnabled(hasDocument_ && browser_->isBackwardAvailable());
+    forwardButton_->setEnabled(hasDocument_ && browser_->isForwardAvailable());
+    findEdit_->setEnabled(hasDocument_);
+    findButton_->setEnabled(hasDocument_);
+}
+
+bool HelpViewer::ShowContents(const QString& path) {
+    QString error;
+    const std::optional<QString> text = ReadHelpFile(path, error);
+    if (!text) {
+        ShowError(error + QStringLiteral("\n") + QDir::toNativeSeparators(path));
+        return false;
+    }
+    // A fresh address for every reading, so the browser takes the new text
+    // even when the same file is opened again.
+    static unsigned generation = 0;
+    QUrl url;
+    url.setScheme(QStringLiteral("help"));
+    url.setPath(QStringLiteral("/") + QFileInfo(path).fileName());
+    url.setQuery(QString::number(++generation));
+    hasDocument_ = true;
+    findStatus_->clear();
+    browser_->SetDocument(url, *text);
+    const QString title = browser_->documentTitle();
+    setWindowTitle(title.isEmpty() ? QStringLiteral("Справка") : title);
+    UpdateButtons();
+    return true;
+}
+
+void HelpViewer::ShowError(const QString& message) {
+    hasDocument_ = false;
+    findStatus_->clear();
+    setWindowTitle(QStringLiteral("Справка"));
+    browser_->ShowMessage(MessagePage(QStringLiteral("Справка недоступна"), message)
+                              .replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+    UpdateButtons();
+}
+
+bool HelpViewer::FindNext(const QString& text) {
+    if (!hasDocument_ || text.isEmpty()) return false;
+    if (browser_->find(text)) return true;
+    // Nothing after the cursor: go round once from the top.
+    QTextCursor cursor = browser_->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    browser_->setTextCursor(cursor);
+    return browser_->find(text);
+}
+
+void HelpViewer::OnFindClicked() {
+    const QString text = findEdit_->text();
+    if (text.isEmpty()) return;
+    findStatus_->setText(FindNext(text) ? QString() : QStringLiteral("Не найдено"));
+}
+
+void HelpViewer::OnAnchorClicked(const QUrl& url) {
+    if (!hasDocument_) return;
+    const QUrl target = browser_->source().resolved(url);
+    // Links lead only to topics of this file.
+    if (target.adjusted(QUrl::RemoveFragment) != browser_->source().adjusted(QUrl::RemoveFragment)) return;
+    browser_->setSource(target, QTextDocument::HtmlResource);
+}
+
+}  // namespace korvilen::ui
