@@ -58,6 +58,29 @@ void BM_FourPillars(benchmark::State& st) {
 }
 BENCHMARK(BM_FourPillars);
 
+// The pillar routines alone, on a state whose date and years are already set.
+void BM_PillarRoutines(benchmark::State& st) {
+    const auto& inputs = Inputs();
+    std::vector<korvilen::ChartState> states(inputs.size());
+    for (std::size_t k = 0; k < inputs.size(); ++k) {
+        const ChartInput& in = inputs[k];
+        korvilen::SetInputs(states[k], in.day, in.month, in.year, in.hour, in.sex);
+        korvilen::LookupYears(states[k]);
+    }
+    std::size_t i = 0;
+    for (auto _ : st) {
+        const korvilen::ChartState& s = states[i++ & 4095];
+        const korvilen::Pillar year = korvilen::YearPillar(1900 + static_cast<int>(s.SolarYear));
+        benchmark::DoNotOptimize(year);
+        benchmark::DoNotOptimize(korvilen::MonthGan(s));
+        benchmark::DoNotOptimize(korvilen::SolarMonth(s));
+        benchmark::DoNotOptimize(korvilen::DayGan(s));
+        benchmark::DoNotOptimize(korvilen::DayZhi(s));
+        benchmark::DoNotOptimize(korvilen::HourGan(s));
+    }
+}
+BENCHMARK(BM_PillarRoutines);
+
 // The whole calculation: every display step with its texts, colours and
 // picture names, collected into the 54 widget slots.
 void BM_FullChart(benchmark::State& st) {

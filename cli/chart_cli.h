@@ -76,6 +76,10 @@ std::string_view DateErrorText() noexcept;
 void AppendJsonString(std::string& out, std::string_view utf8);
 // {"in":[...],"widgets":{...},"element_button":"Button_Water"}
 void AppendChartJson(std::string& out, const ChartInput& in, const CollectingView& view);
+// The same written straight into memory, for the batch: at most
+// ChartJsonBound(view) bytes from p on; returns the end of what it wrote.
+std::size_t ChartJsonBound(const CollectingView& view) noexcept;
+char* WriteChartJson(char* p, const ChartInput& in, const CollectingView& view) noexcept;
 // {"in":[...],"error":"Invalid argument to date encode."}
 void AppendDateErrorJson(std::string& out, const ChartInput& in);
 // {"line":N,"error":"..."}
@@ -128,21 +132,26 @@ public:
     std::string text;
 };
 
-// Collects output and hands it to the sink in large blocks.
+// Collects output in one block of memory and hands it to the sink when the
+// block is full enough.
 class OutputBuffer {
 public:
     static constexpr std::size_t FlushSize = 1 << 16;
     explicit OutputBuffer(ByteSink& sink);
-    std::string& Text() noexcept { return buf_; }
+    // Room for n more bytes; write there, then Advance to the end written.
+    char* Room(std::size_t n);
+    void Advance(char* end) noexcept { used_ = static_cast<std::size_t>(end - block_.data()); }
+    void Append(std::string_view bytes);
     // Flushes once the buffer holds a block's worth.
     void Commit() {
-        if (buf_.size() >= FlushSize) Flush();
+        if (used_ >= FlushSize) Flush();
     }
     void Flush();
 
 private:
     ByteSink& sink_;
-    std::string buf_;
+    std::string block_;  // sized once; used_ bytes of it hold output
+    std::size_t used_ = 0;
 };
 
 // Splits input into lines with bounded memory: a line longer than MaxLine

@@ -62,21 +62,28 @@ int RunBatch(ByteSource& src, ByteSink& sink) {
     CollectingView view;
     int status = 0;
     std::size_t lineNumber = 0;
+    std::string scratch;  // error lines
     while (const auto line = reader.Next()) {
         ++lineNumber;
-        std::string& text = out.Text();
+        scratch.clear();
         if (line->tooLong) {
-            AppendLineErrorJson(text, lineNumber, "line is longer than 1024 bytes");
+            AppendLineErrorJson(scratch, lineNumber, "line is longer than 1024 bytes");
             status = 1;
         } else if (const ParseResult r = ParseLine(line->text); !r.input) {
-            AppendLineErrorJson(text, lineNumber, r.error);
+            AppendLineErrorJson(scratch, lineNumber, r.error);
             status = 1;
         } else if (Calculate(*r.input, view)) {
-            AppendChartJson(text, *r.input, view);
+            char* p = out.Room(ChartJsonBound(view) + 1);
+            p = WriteChartJson(p, *r.input, view);
+            *p++ = '\n';
+            out.Advance(p);
         } else {
-            AppendDateErrorJson(text, *r.input);
+            AppendDateErrorJson(scratch, *r.input);
         }
-        text += '\n';
+        if (!scratch.empty()) {
+            scratch += '\n';
+            out.Append(scratch);
+        }
         out.Commit();
     }
     out.Flush();

@@ -47,6 +47,30 @@ TEST(Json, EscapesWhatJsonRequiresAndKeepsUtf8) {
     }
 }
 
+TEST(Json, EscapesAtEveryPositionOfLongerTexts) {
+    // The escaper looks at eight bytes at once; put the special byte in every
+    // place of a block, next to multi-byte letters.
+    for (const char special : {'"', '\\', '\n', '\x1f', '\0'}) {
+        for (std::size_t at = 0; at < 24; ++at) {
+            std::string in = "Ж" + std::string(22, 'a');
+            in.insert(at, 1, special);
+            std::string expected = "\"";
+            for (char c : in) {
+                if (c == '"') expected += "\\\"";
+                else if (c == '\\') expected += "\\\\";
+                else if (c == '\n') expected += "\\n";
+                else if (c == '\x1f') expected += "\\u001f";
+                else if (c == '\0') expected += "\\u0000";
+                else expected += c;
+            }
+            expected += '"';
+            std::string out;
+            AppendJsonString(out, in);
+            EXPECT_EQ(out, expected) << "byte " << int(special) << " at " << at;
+        }
+    }
+}
+
 TEST(Json, ErrorLines) {
     std::string out;
     AppendLineErrorJson(out, 12, "DAY \"x\" is not a number");

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds the release preset and measures korvilen-chart's speed: the Google
+# Benchmark figures (four pillars, a full chart with its texts, a chart and its
+# JSON line), then the full batch of 749,952 lines (every day 1-31 of every
+# month and year 1924-2007, impossible dates included, x 12 hours x 2 sexes)
+# written to /dev/null, best of three runs.
+#
+# BUILD_DIR=... uses another build folder (configured as a release build).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+
+build=${BUILD_DIR:-build-release}
+if [ -z "${BUILD_DIR:-}" ]; then
+  cmake --preset release >/dev/null
+else
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+        -DKORVILEN_BUILD_UI=OFF -DKORVILEN_BUILD_BENCH=ON >/dev/null
+fi
+cmake --build "$build" --target korvilen-chart chart_bench -j "$(nproc)"
+
+echo "=== Google Benchmark ==="
+"$build/bin/chart_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+
+input=$(mktemp)
+trap 'rm -f "$input"' EXIT
+awk 'BEGIN { for (y = 1924; y <= 2007; y++) for (m = 1; m <= 12; m++)
+             for (d = 1; d <= 31; d++) for (h = 1; h <= 12; h++) for (s = 1; s <= 2; s++)
+               print d, m, y, h, s }' > "$input"
+lines=$(wc -l < "$input")
+
+echo "=== korvilen-chart --batch, $lines lines to /dev/null ==="
+best=""
+for run in 1 2 3; do
+  start=$(date +%s.%N)
+  "$build/bin/korvilen-chart" --batch < "$input" > /dev/null
+  end=$(date +%s.%N)
+  t=$(echo "$end - $start" | bc -l 2>/dev/null || awk "BEGIN { print $end - $start }")
+  t=$(awk "BEGIN { printf \"%.3f\", $t }")
+  echo "run $run: $t s"
+  if [ -z "$best" ] || awk "BEGIN { exit !($t < $best) }"; then best=$t; fi
+done
+bytes=$("$build/bin/korvilen-chart" --batch < "$input" | wc -c)
+echo "best: $best s for $lines lines ($bytes bytes of JSON)"
