@@ -101,7 +101,7 @@ bool Plausible(const qirv::Library& lib)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const unsigned rounds = argc > 1 ? unsigned(std::strtoul(argv[1], nullptr, 10)) : 1500;
+    const unsigned rounds = argc > 1 ? unsigned(std::strtoul(argv[1], nullptr, 10)) : 3000;
     const unsigned seed = argc > 2 ? unsigned(std::strtoul(argv[2], nullptr, 10)) : 20240601;
     std::mt19937 rng(seed);
 
