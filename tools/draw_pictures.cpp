@@ -467,22 +467,41 @@ struct Drawn {
     int bits;
 };
 
+// Each picture four times enlarged with its actual size beside it, in rows
+// that begin anew with each kind of picture.
 QImage ContactSheet(const std::vector<Drawn>& all)
 {
-    constexpr int zoom = 4, pad = 12, perRow = 10;
-    const int cellW = 113 * zoom + pad, cellH = 179 * zoom + pad + 16;
-    const int rows = int((all.size() + perRow - 1) / perRow);
-    QImage sheet(perRow * cellW + pad, rows * cellH + pad, QImage::Format_RGB32);
+    constexpr int zoom = 4, pad = 12, label = 16, maxWidth = 2400;
+    struct Placed {
+        const Drawn* drawn;
+        QPoint at;
+    };
+    std::vector<Placed> placed;
+    int x = pad, y = pad, rowHeight = 0, width = 0;
+    QString kind;
+    for (const Drawn& d : all) {
+        const int w = d.image.width() * (zoom + 1) + 4, h = d.image.height() * zoom + label;
+        const QString k = d.name.left(2);
+        if (x + w > maxWidth || (!kind.isEmpty() && k != kind)) {
+            x = pad;
+            y += rowHeight + pad;
+            rowHeight = 0;
+        }
+        kind = k;
+        placed.push_back({&d, QPoint(x, y)});
+        x += w + pad;
+        rowHeight = std::max(rowHeight, h);
+        width = std::max(width, x);
+    }
+    QImage sheet(width, y + rowHeight + pad, QImage::Format_RGB32);
     sheet.fill(QColor(0x40, 0x40, 0x48));
     QPainter p(&sheet);
     p.setPen(Qt::white);
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        const int x = pad + int(i % perRow) * cellW;
-        const int y = pad + int(i / perRow) * cellH;
-        const QImage& img = all[i].image;
-        p.drawText(x, y + 12, all[i].name);
-        p.drawImage(QPoint(x, y + 16), img.convertToFormat(QImage::Format_RGB32).scaled(img.size() * zoom));
-        p.drawImage(QPoint(x + img.width() * zoom + 4, y + 16), img);  // actual size
+    for (const auto& [d, at] : placed) {
+        const QImage& img = d->image;
+        p.drawText(at.x(), at.y() + 12, d->name);
+        p.drawImage(at + QPoint(0, label), img.convertToFormat(QImage::Format_RGB32).scaled(img.size() * zoom));
+        p.drawImage(at + QPoint(img.width() * zoom + 4, label), img);
     }
     return sheet;
 }
