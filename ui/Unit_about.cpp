@@ -19,16 +19,6 @@
 namespace korvilen::ui {
 namespace {
 
-// The compass picture is one of the program's own resources.
-QPixmap CompassPicture() {
-    try {
-        return QPixmap::fromImage(LoadBitmap(nullptr, "ABOUT"));
-    } catch (const ResourceError&) {
-        // The box is still of use without its decoration.
-        return {};
-    }
-}
-
 QLabel* TitleLine(QWidget* parent, const char* name, const QString& text, int left, int top) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
@@ -66,7 +56,7 @@ TAboutBox::TAboutBox(QWidget* owner)
     image->setGeometry(0, 8, 89, 181);
     // Drawn from its top left corner and clipped to the image's box.
     image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    image->setPixmap(CompassPicture());
+    image->setPixmap(QPixmap::fromImage(AboutPicture()));
 
     TitleLine(this, "StaticText1", QStringLiteral("Корвилен"), 108, 20);
     TitleLine(this, "StaticText2", QStringLiteral("версия ") + QStringLiteral(KORVILEN_VERSION), 108, 36);
