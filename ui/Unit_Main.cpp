@@ -60,19 +60,6 @@ QString ToQString(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-// Holds back painting while a calculation rewrites the window, so that the
-// whole new chart appears in one repaint; also when the calculation fails.
-class UpdatesPaused {
-public:
-    explicit UpdatesPaused(QWidget& w) : w_(w) { w_.setUpdatesEnabled(false); }
-    ~UpdatesPaused() { w_.setUpdatesEnabled(true); }
-    UpdatesPaused(const UpdatesPaused&) = delete;
-    UpdatesPaused& operator=(const UpdatesPaused&) = delete;
-
-private:
-    QWidget& w_;
-};
-
 }  // namespace
 
 // The chart core's writes, into this window's widgets.
@@ -94,7 +81,9 @@ public:
         auto* image = qobject_cast<VclImage*>(form_.Widget(w));
         if (!image)
             return;
-        const QImage picture = form_.LoadPicture(resourceName);
+        // A name the library lacks throws ResourceError: the calculation ends
+        // here and what was written before stays.
+        const QImage picture = korvilen::ui::LoadBitmap(form_.resModule_, resourceName);
         QString caption;
         for (const auto& pc : PictureCaptions) {
             if (pc.image == w)
@@ -110,7 +99,7 @@ public:
 
     // The month step holds a reference of its own to the library.
     void PrintMonth(const ChartState& s) override {
-        const LibraryRef library(QString::fromLatin1(LibraryFileName));
+        const LibraryRef library(form_.libraryFileName_);
         form_.resModule_ = library.get();
         korvilen::PrintMonth(s, *this);
     }
@@ -191,10 +180,11 @@ void TMainForm::Calculate() {
               static_cast<unsigned>(ui_->ComboBox4->currentIndex() + 1),
               ui_->ComboBox5->currentIndex() + 1);
 
-    const LibraryRef library(QString::fromLatin1(LibraryFileName));
+    const LibraryRef library(libraryFileName_);
     resModule_ = library.get();
 
-    const UpdatesPaused paused(*this);
+    // Every write below only marks widgets for repainting; the whole new chart
+    // is painted in one pass once the handler returns to the message loop.
     for (WidgetId b : ElementButtons)
         Widget(b)->hide();
     for (QWidget* w : shown_)
@@ -202,10 +192,6 @@ void TMainForm::Calculate() {
     LookupYears(state_);
     View view(*this);
     RunDisplaySteps(state_, view);
-}
-
-QImage TMainForm::LoadPicture(std::string_view name) const {
-    return korvilen::ui::LoadBitmap(resModule_, name);
 }
 
 void TMainForm::Button3Click() {

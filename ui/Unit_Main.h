@@ -12,7 +12,7 @@
 #include "chart/chart.h"
 #include "resource_library.h"
 
-#include <QImage>
+#include <QString>
 #include <QWidget>
 
 #include <array>
@@ -52,6 +52,10 @@ public:
     const ChartState& State() const noexcept { return state_; }
     // The library handle of the last calculation (null: built-in pictures).
     ModuleHandle ResModule() const noexcept { return resModule_; }
+    // The resource library a calculation opens, by its bare file name beside
+    // the program: Qirv.dll, or another library planted there by a test.
+    void SetLibraryFileName(const QString& fileName) { libraryFileName_ = fileName; }
+
     // The widget that a calculation writes as `w`.
     QWidget* Widget(WidgetId w) const noexcept { return written_[static_cast<std::size_t>(w)]; }
 
@@ -61,9 +65,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    // The bitmap `name` from the open library. Throws ResourceError when the
-    // library lacks it, which ends the calculation at that picture.
-    virtual QImage LoadPicture(std::string_view name) const;
 
 private:
     class View;
@@ -74,6 +75,7 @@ private:
 
     std::unique_ptr<Ui::TMainForm> ui_;
     ChartState state_;
+    QString libraryFileName_ = QString::fromLatin1(LibraryFileName);
     ModuleHandle resModule_ = nullptr;
     TElement* element_ = nullptr;
     std::array<QWidget*, WidgetCount> written_{};

@@ -3,11 +3,14 @@
 #include "Unit_Main.h"
 #include "application.h"
 #include "resource_library.h"
+#include "qirv_format.h"
 #include "vcl_widgets.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QtEndian>
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -162,17 +165,40 @@ private:
     QTimer timer_;
 };
 
-// A window whose "library" lacks one picture.
-class FormMissingPicture : public TMainForm {
+// A copy of Qirv.dll without one picture, planted beside the program (where
+// the loader looks) under a name of its own, and removed again.
+class LibraryLacking {
 public:
-    std::string missing;
-
-protected:
-    QImage LoadPicture(std::string_view name) const override {
-        if (name == missing)
-            throw ResourceError(name);
-        return TMainForm::LoadPicture(name);
+    explicit LibraryLacking(const QString& picture)
+        : name_(QStringLiteral("main_window_test_%1_%2.dll").arg(QCoreApplication::applicationPid()).arg(picture)) {
+        QFile real(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Qirv.dll")));
+        if (!real.open(QIODevice::ReadOnly))
+            qFatal("cannot read Qirv.dll");
+        const QByteArray bytes = real.readAll();
+        auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
+        // The entry table: 32 bytes an entry from offset 24.
+        std::vector<qirv::Entry> entries;
+        for (quint32 i = 0; i < u32(16); ++i) {
+            const qsizetype e = 24 + 32 * qsizetype(i);
+            const auto kind = static_cast<qirv::Entry::Kind>(bytes[e]);
+            const std::string name(bytes.constData() + e + 16, std::size_t(quint8(bytes[e + 1])));
+            if (name == picture.toStdString())
+                continue;
+            entries.push_back({kind, name, int(u32(e + 4)), bytes.mid(u32(e + 8), u32(e + 12))});
+        }
+        QFile planted(path());
+        if (!planted.open(QIODevice::WriteOnly) || planted.write(qirv::Write(entries)) <= 0)
+            qFatal("cannot plant %s", qPrintable(path()));
     }
+    ~LibraryLacking() { QFile::remove(path()); }
+    LibraryLacking(const LibraryLacking&) = delete;
+    LibraryLacking& operator=(const LibraryLacking&) = delete;
+
+    const QString& name() const { return name_; }
+
+private:
+    QString path() const { return QDir(QCoreApplication::applicationDirPath()).filePath(name_); }
+    QString name_;
 };
 
 // The laid-out rectangle of every widget, read from the form.
@@ -236,6 +262,7 @@ private slots:
     void missingPicture_data();
     void missingPicture();
     void manyCalculations();
+    void oneRepaint();
     void longestTextsFit();
     void handlers();
 };
@@ -514,11 +541,18 @@ void MainWindowTest::missingPicture() {
     // The core stops at the first use of the missing name, as the window must.
     const Recorder partial = Expected(second, missing.toStdString());
 
-    FormMissingPicture f;
+    const LibraryLacking lacking(missing);
+    {  // a sound library that lacks just that picture
+        const LibraryRef library(lacking.name());
+        QVERIFY(library.get());
+        QVERIFY_THROWS_EXCEPTION(ResourceError, LoadBitmap(library.get(), missing.toStdString()));
+    }
+
+    TMainForm f;
     Application::SetMainWindow(&f);
     Select(f, first);
     Calculate(f);
-    f.missing = missing.toStdString();
+    f.SetLibraryFileName(lacking.name());
     Select(f, second);
     MessageBoxWatch watch;
     Calculate(f);
@@ -579,6 +613,39 @@ void MainWindowTest::manyCalculations() {
     const WindowLook once = Look(f);
     Calculate(f);
     QVERIFY(Look(f) == once);
+}
+
+void MainWindowTest::oneRepaint() {
+    TMainForm f;
+    Application::SetMainWindow(&f);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QCoreApplication::processEvents();
+
+    // The window is painted once, after the whole chart is written.
+    struct PaintLog : QObject {
+        std::vector<QString> painted;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Paint)
+                painted.push_back(o->objectName());
+            return false;
+        }
+    } log;
+    f.installEventFilter(&log);
+    for (QWidget* w : f.findChildren<QWidget*>())
+        w->installEventFilter(&log);
+    // The first calculation shows the result widgets, the second only rewrites them.
+    for (const Selection& s : {Selection{15, 5, 1980, 6, 2}, Selection{3, 11, 1953, 10, 1}}) {
+        Select(f, s);
+        QCoreApplication::processEvents();
+        log.painted.clear();
+        Button(f, "Button2")->click();
+        QVERIFY2(log.painted.empty(), qPrintable(log.painted.front()));  // nothing drawn while writing
+        QTRY_VERIFY(!log.painted.empty());
+        QTest::qWait(20);
+        QCOMPARE(std::count(log.painted.begin(), log.painted.end(), QStringLiteral("MainForm")), 1);
+        QCOMPARE(std::count(log.painted.begin(), log.painted.end(), QStringLiteral("Label_YSolarAnimal")), 1);
+    }
 }
 
 void MainWindowTest::longestTextsFit() {
