@@ -85,17 +85,22 @@ void TrimLine(std::string& out) {
 void AppendChartText(std::string& out, const ChartInput& in, const CollectingView& v) {
     const auto text = [&v](W w) -> std::string_view { return v[w].value; };
 
+    // The input row as the window's lists show it.
+    constexpr std::array<std::string_view, 12> months{
+        "января", "февраля", "марта", "апреля", "мая", "июня",
+        "июля", "августа", "сентября", "октября", "ноября", "декабря"};
+    constexpr std::array<std::string_view, 12> hours{
+        "0:00—1:00", "1:00—3:00", "3:00—5:00", "5:00—7:00", "7:00—9:00", "9:00—11:00",
+        "11:00—13:00", "13:00—15:00", "15:00—17:00", "17:00—19:00", "19:00—21:00", "21:00—23:00"};
     out += "Дата рождения: ";
-    for (unsigned n : {in.day, in.month}) {
-        if (n < 10) out += '0';
-        out += std::to_string(n);
-        out += '.';
-    }
+    out += std::to_string(in.day);
+    out += ' ';
+    if (in.month >= 1 && in.month <= 12) out += months[in.month - 1];
+    out += ' ';
     out += std::to_string(in.year);
-    out += in.sex == 1 ? ", пол: М" : ", пол: Ж";
-    out += ", час: ";
-    out += std::to_string(in.hour);
-    out += "\n\n";
+    out += "   Время рождения: ";
+    if (in.hour >= 1 && in.hour <= 12) out += hours[in.hour - 1];
+    out += in.sex == 1 ? "   Пол: М\n\n" : "   Пол: Ж\n\n";
 
     constexpr std::size_t Caption = 32;
     Cell(out, "Китайский лунный календарь:", Caption);
@@ -107,7 +112,7 @@ void AppendChartText(std::string& out, const ChartInput& in, const CollectingVie
 
     // The pillar table: a label and the character of its picture per cell.
     constexpr std::size_t RowCaption = 17;
-    constexpr std::size_t Column = 18;
+    constexpr std::size_t PillarLabel = 15;  // then the character, two columns wide, and a gap
     struct Pillar {
         std::string_view heading;
         W gan, ganImage, zhi, zhiImage;
@@ -119,16 +124,14 @@ void AppendChartText(std::string& out, const ChartInput& in, const CollectingVie
         {"ГОД:", W::Label_YSolarGan, W::Image_YSolarGan, W::Label_YSolarZhi, W::Image_YSolarZhi},
     }};
     Cell(out, "", RowCaption);
-    for (const Pillar& p : pillars) Cell(out, p.heading, Column);
+    for (const Pillar& p : pillars) Cell(out, p.heading, PillarLabel + 4);
     TrimLine(out);
     const auto pillarRow = [&](std::string_view caption, bool stems) {
         Cell(out, caption, RowCaption);
         for (const Pillar& p : pillars) {
-            std::string cell(text(stems ? p.gan : p.zhi));
-            cell += "  ";
-            cell += PictureGlyph(text(stems ? p.ganImage : p.zhiImage));
-            // The character takes two columns in a terminal.
-            Cell(out, cell, Column - 1);
+            Cell(out, text(stems ? p.gan : p.zhi), PillarLabel);
+            out += PictureGlyph(text(stems ? p.ganImage : p.zhiImage));
+            out += "  ";
         }
         TrimLine(out);
     };
