@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev           # libFuzzer for the fuzz targets
   xvfb xauth fonts-liberation2       # the window under a virtual display, and its font
   strace                             # the no-trace test
+  tzdata                             # charts checked under other time zones
   python3                            # the independent chart model (korvilen-chart sweep)
 )
 [ "$#" -gt 0 ] && packages+=("$@")
