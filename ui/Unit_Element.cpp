@@ -21,10 +21,11 @@ constexpr int WoodString = 105;
 
 }  // namespace
 
-TElement::TElement(QWidget* parent)
+TElement::TElement(QWidget* parent, const QString& libraryFileName)
     // A frame that can be resized but has no title-bar buttons: the window is
     // closed with its own button.
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      libraryFileName_(libraryFileName.isEmpty() ? QString::fromLatin1(LibraryFileName) : libraryFileName) {
     setObjectName(QStringLiteral("Element"));
     setWindowTitle(QStringLiteral("Element"));
     QFont font(QStringLiteral("Liberation Sans"));
@@ -85,7 +86,7 @@ void TElement::ShowElement(const QString& caption, int stringId) {
 
     // The window's own reference to the library, given back when this fill
     // ends, whatever the main window holds open meanwhile.
-    const LibraryRef library(QString::fromLatin1(LibraryFileName));
+    const LibraryRef library(libraryFileName_);
     QString text = LoadString(library.get(), stringId);
     // A library without this text: the program's own copy stands in.
     if (text.isEmpty()) text = LoadString(nullptr, stringId);

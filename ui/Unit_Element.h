@@ -2,6 +2,7 @@
 // elements, filled from the resource library when an element button is pressed.
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 class QPlainTextEdit;
@@ -12,7 +13,8 @@ namespace korvilen::ui {
 class TElement : public QWidget {
     Q_OBJECT
 public:
-    explicit TElement(QWidget* parent = nullptr);
+    // `libraryFileName` names the companion library beside the program.
+    explicit TElement(QWidget* parent = nullptr, const QString& libraryFileName = QString());
 
     // Each shows the window with the description of its element.
     void Fire();
@@ -32,6 +34,7 @@ private:
 
     QPlainTextEdit* Memo1 = nullptr;
     QPushButton* Button1 = nullptr;
+    QString libraryFileName_;
     bool placed_ = false;  // centred on the desktop at its first showing
 };
 

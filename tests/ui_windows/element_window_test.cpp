@@ -1,6 +1,8 @@
 // The element description window: what each element button shows, one window
 // however often it is asked, closing and showing again.
 #include "Unit_Element.h"
+#include "loader_support.h"
+#include "resource_library.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -129,6 +131,31 @@ private slots:
         QCOMPARE(Close(w)->geometry(), button);
         w.resize(200, 100);
         QCOMPARE(Memo(w)->geometry(), memo);
+    }
+
+    // A library that lacks a text, or no library at all: the program's own
+    // copy of the text stands in; a text the library has is taken from it.
+    void fallsBackToTheProgramsOwnText() {
+        const QString ownFire = LoadString(nullptr, 101);
+        const QString ownEarth = LoadString(nullptr, 102);
+        QVERIFY(ownFire.startsWith(QStringLiteral("Огонь")));
+        QVERIFY(ownEarth.startsWith(QStringLiteral("Земля")));
+
+        korvilen::test::Planted partial(korvilen::qirv::Write({korvilen::test::Text(101, "Огонь из библиотеки.")}));
+        {
+            const LibraryRef probe(partial.name());
+            QVERIFY(probe.get() != nullptr);  // the planted library itself is sound
+        }
+        TElement w(nullptr, partial.name());
+        w.Fire();
+        QCOMPARE(Memo(w)->toPlainText(), QStringLiteral("Огонь из библиотеки."));
+        w.Earth();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Земля"));
+        QCOMPARE(Memo(w)->toPlainText(), ownEarth);
+
+        TElement without(nullptr, QStringLiteral("NoSuchLibrary.dll"));
+        without.Fire();
+        QCOMPARE(Memo(without)->toPlainText(), ownFire);
     }
 
     // A long text wraps at the box's width and scrolls vertically only.
