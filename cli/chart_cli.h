@@ -43,11 +43,21 @@ ParseResult ParseLine(std::string_view line);
 // capacity from chart to chart, so a batch allocates only while warming up.
 class CollectingView final : public ChartView {
 public:
-    struct Slot {
-        std::string value;  // label text or picture name
+    class Slot {
+    public:
+        // The label text or picture name.
+        std::string_view Value() const noexcept { return {bytes_.data(), size_}; }
+        void Assign(std::string_view text);
+
         Colour colour = Colour::clBlack;
         bool written = false;
         bool coloured = false;
+
+    private:
+        // Grown, never shrunk, and copied into without std::string's
+        // general-purpose replace: this is the hot path of a batch.
+        std::string bytes_;
+        std::size_t size_ = 0;
     };
 
     void Reset() noexcept;

@@ -28,7 +28,7 @@ constexpr std::string_view HelpText =
     "a malformed line gives {\"line\":N,\"error\":\"...\"} and the batch goes on.\n"
     "\n"
     "Exit status: 0 done; 1 a malformed batch line, a bad field or a date that\n"
-    "does not exist; 2 wrong usage.\n";
+    "does not exist; 2 wrong usage; 3 reading or writing failed.\n";
 
 // Flushes pending output before every read, so that a batch fed line by line
 // through a pipe answers each line at once; bulk input reads in large blocks.

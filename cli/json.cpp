@@ -22,10 +22,16 @@ void CollectingView::Reset() noexcept {
     button_.reset();
 }
 
+void CollectingView::Slot::Assign(std::string_view text) {
+    if (text.size() > bytes_.size()) bytes_.resize(std::max<std::size_t>(text.size(), 128));
+    std::memcpy(bytes_.data(), text.data(), text.size());
+    size_ = text.size();
+}
+
 void CollectingView::SetText(WidgetId w, std::string_view utf8) {
     if (Index(w) >= slots_.size()) return;
     Slot& s = slots_[Index(w)];
-    s.value.assign(utf8);
+    s.Assign(utf8);
     s.written = true;
 }
 
@@ -247,7 +253,7 @@ std::size_t ChartJsonBound(const CollectingView& view) noexcept {
     for (std::size_t i = 0; i < WrittenWidgetCount; ++i) {
         const CollectingView::Slot& s = view[static_cast<WidgetId>(i)];
         // The prefix is copied as a whole block; the slack also covers the colour.
-        if (s.written) n += KeyPrefix::Block + StringBound(s.value.size()) + 32;
+        if (s.written) n += KeyPrefix::Block + StringBound(s.Value().size()) + 32;
     }
     return n;
 }
@@ -264,7 +270,7 @@ char* WriteChartJson(char* p, const ChartInput& in, const CollectingView& view) 
         first = false;
         std::memcpy(p, prefixes[i].bytes.data(), KeyPrefix::Block);
         p += prefixes[i].size;
-        p = WriteJsonString(p, s.value);
+        p = WriteJsonString(p, s.Value());
         if (s.coloured) {
             p = WriteRaw(p, ",\"color\":\"");
             p = WriteRaw(p, ColourName(s.colour));  // at most 9 letters
