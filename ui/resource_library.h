@@ -31,6 +31,8 @@ public:
 // that is not a bare file name (a path, "..").
 ModuleHandle LoadLibrary(const QString& fileName);
 // Gives back one reference; the last one closes the library. Null does nothing.
+// A handle whose library has closed reads nothing (LoadBitmap throws,
+// LoadString is empty) until LoadLibrary hands out a new one.
 void FreeLibrary(ModuleHandle h) noexcept;
 
 // The bitmap `name` from the library (or the program's own resources for a
