@@ -10,6 +10,8 @@ packages=(
   clang libclang-rt-14-dev           # libFuzzer for the fuzz targets
   xvfb xauth fonts-liberation2       # the window under a virtual display, and its font
   strace                             # the no-trace test
+  dpkg-dev lintian file              # the Debian package: built, checked,
+  desktop-file-utils appstream xdotool  # its desktop files validated, its window clicked
   tzdata                             # charts checked under other time zones
   python3                            # the independent chart model (korvilen-chart sweep)
 )
