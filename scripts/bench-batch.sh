@@ -29,16 +29,15 @@ awk 'BEGIN { for (y = 1924; y <= 2007; y++) for (m = 1; m <= 12; m++)
                print d, m, y, h, s }' > "$input"
 lines=$(wc -l < "$input")
 
-echo "=== korvilen-chart --batch, $lines lines to /dev/null ==="
+echo "=== korvilen-chart --batch, $lines lines to /dev/null (best of three) ==="
+# Wall-clock time is what counts; user and system CPU time show how much of it
+# was ours when other work shares the machine.
+TIMEFORMAT='%R %U %S'
 best=""
 for run in 1 2 3; do
-  start=$(date +%s.%N)
-  "$build/bin/korvilen-chart" --batch < "$input" > /dev/null
-  end=$(date +%s.%N)
-  t=$(echo "$end - $start" | bc -l 2>/dev/null || awk "BEGIN { print $end - $start }")
-  t=$(awk "BEGIN { printf \"%.3f\", $t }")
-  echo "run $run: $t s"
-  if [ -z "$best" ] || awk "BEGIN { exit !($t < $best) }"; then best=$t; fi
+  read -r real user sys < <({ time "$build/bin/korvilen-chart" --batch < "$input" > /dev/null; } 2>&1)
+  echo "run $run: ${real} s elapsed, ${user} s user, ${sys} s system"
+  if [ -z "$best" ] || awk "BEGIN { exit !($real < $best) }"; then best=$real; fi
 done
 bytes=$("$build/bin/korvilen-chart" --batch < "$input" | wc -c)
-echo "best: $best s for $lines lines ($bytes bytes of JSON)"
+echo "best: $best s for $lines lines ($bytes bytes of JSON); load average: $(cut -d' ' -f1-3 /proc/loadavg)"
