@@ -1,6 +1,7 @@
 // Seeded mutation run over the resource library: many damaged copies of the
-// real Qirv.dll go through the verifying reader, in memory and as files beside
-// the program. None may crash or hang (the test's time limit and, in the
+// real Qirv.dll (bytes changed, cut short, inserted or removed, entries moved;
+// random noise; empty files and directories in its place) go through the
+// verifying reader, in memory and as files beside the program. None may crash or hang (the test's time limit and, in the
 // sanitizer build, AddressSanitizer and UBSan watch for that). A copy whose
 // checksum no longer matches must be refused; a copy re-sealed after damage
 // may pass only if everything it serves has the shape the program expects.
@@ -114,7 +115,15 @@ int main(int argc, char** argv)
 
     unsigned refused = 0, resealedAccepted = 0, resealedRefused = 0, asFiles = 0;
     for (unsigned round = 0; round < rounds; ++round) {
-        QByteArray damaged = Mutate(real, rng);
+        QByteArray damaged;
+        if (round % 50 == 0) {
+            // Noise of any length, now and then behind the right header.
+            damaged.resize(qsizetype(rng() % 100000));
+            for (char& c : damaged) c = char(rng());
+            if (round % 100 == 0) damaged.replace(0, std::min<qsizetype>(24, damaged.size()), real.left(24));
+        } else {
+            damaged = Mutate(real, rng);
+        }
         if (damaged == real) continue;
 
         // As damaged: the checksum no longer matches, so it is refused.
@@ -146,6 +155,13 @@ int main(int argc, char** argv)
             Check(h == nullptr, "the loader opened a damaged file", round);
             ui::FreeLibrary(h);
             Check(ui::LoadBitmap(nullptr, "GUA_1") == reference, "built-in picture changed", round);
+        }
+        if (round % 100 == 0) {
+            ++asFiles;
+            const test::Planted directory{test::Planted::AsDirectory{}};
+            Check(ui::LoadLibrary(directory.name()) == nullptr, "the loader opened a directory", round);
+            const test::Planted empty{QByteArray()};
+            Check(ui::LoadLibrary(empty.name()) == nullptr, "the loader opened an empty file", round);
         }
     }
     std::printf("seed %u, %u rounds: %u damaged images refused, re-sealed %u accepted / %u refused, %u as files\n",
