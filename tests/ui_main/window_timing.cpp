@@ -1,7 +1,9 @@
 // Times the window as a user meets it: from the program's start to the main
 // window painted, and from a press of "Произвести расчет" to the window
 // repainted; then the peak memory. Started by scripts/measure-window.sh with
-// the start time (nanoseconds since the epoch) as its argument.
+// the start time (nanoseconds since the epoch) as its argument. Besides the
+// wall-clock figures it gives the processor time the program used for each,
+// which a busy machine inflates far less.
 #include "program.h"
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -23,6 +26,20 @@ using Clock = std::chrono::system_clock;
 
 double MillisecondsSince(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+// Processor time used so far, in milliseconds.
+double CpuMilliseconds(clockid_t clock) {
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 // Counts the paint events of one widget.
@@ -63,7 +80,9 @@ int main(int argc, char* argv[]) {
     form.installEventFilter(&counter);
 
     double shownMs = -1;
+    double shownCpuMs = -1;
     std::vector<double> calculations;
+    std::vector<double> calculationsCpu;
     // The first paint of the window: runs once that paint is on the screen.
     QTimer poll;
     poll.setInterval(0);
@@ -72,6 +91,7 @@ int main(int argc, char* argv[]) {
             return;
         poll.stop();
         shownMs = MillisecondsSince(start);
+        shownCpuMs = CpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
 
         auto* button = form.findChild<QPushButton*>(QStringLiteral("Button2"));
         auto* day = form.findChild<QComboBox*>(QStringLiteral("ComboBox1"));
@@ -85,23 +105,24 @@ int main(int argc, char* argv[]) {
             hour->setCurrentIndex(i % 12);
             QCoreApplication::processEvents();
             const int paintsBefore = counter.paints;
+            const double cpuBefore = CpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
             const Clock::time_point pressed = Clock::now();
             button->click();
             while (counter.paints == paintsBefore)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
             calculations.push_back(MillisecondsSince(pressed));
+            calculationsCpu.push_back(CpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - cpuBefore);
         }
         form.close();
     });
     poll.start();
     const int code = program.Run();
 
-    std::sort(calculations.begin(), calculations.end());
-    const double median = calculations.empty() ? -1 : calculations[calculations.size() / 2];
-    const double worst = calculations.empty() ? -1 : calculations.back();
-    std::printf("start to window shown: %.1f ms\n", shownMs);
-    std::printf("calculation, press to repainted: median %.2f ms, worst %.2f ms (%zu presses)\n", median,
-                worst, calculations.size());
+    const double worst = calculations.empty() ? -1 : *std::max_element(calculations.begin(), calculations.end());
+    std::printf("start to window shown: %.1f ms (processor time %.1f ms)\n", shownMs, shownCpuMs);
+    std::printf("calculation, press to repainted: median %.2f ms, worst %.2f ms (processor time: median %.2f ms), "
+                "%zu presses\n",
+                Median(calculations), worst, Median(calculationsCpu), calculations.size());
     std::printf("peak memory after the presses: %.1f MiB\n", double(PeakResidentKiB()) / 1024.0);
     return code;
 }
