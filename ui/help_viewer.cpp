@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -112,7 +113,10 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     // The viewer runs beside the program: it must not keep the program alive
     // when the main window closes.
     setAttribute(Qt::WA_QuitOnClose, false);
-    resize(640, 520);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(12);
+    setFont(font);
+    resize(680, 540);
     SetUpWidgets();
     SetUpConnections();
     UpdateButtons();
@@ -129,11 +133,13 @@ void HelpViewer::SetUpWidgets() {
     findEdit_->setObjectName(QStringLiteral("FindEdit"));
     findEdit_->setPlaceholderText(QStringLiteral("Найти в тексте"));
     findEdit_->setClearButtonEnabled(true);
+    findEdit_->setMinimumWidth(140);
     findButton_ = new QPushButton(QStringLiteral("Найти далее"), this);
     findButton_->setObjectName(QStringLiteral("FindButton"));
     findStatus_ = new QLabel(this);
     findStatus_->setObjectName(QStringLiteral("FindStatus"));
-    findStatus_->setMinimumWidth(90);
+    closeButton_ = new QPushButton(QStringLiteral("Закрыть"), this);
+    closeButton_->setObjectName(QStringLiteral("CloseButton"));
 
     browser_ = new HelpBrowser(this);
     browser_->setObjectName(QStringLiteral("HelpBrowser"));
@@ -142,10 +148,11 @@ void HelpViewer::SetUpWidgets() {
     bar->addWidget(contentsButton_);
     bar->addWidget(backButton_);
     bar->addWidget(forwardButton_);
-    bar->addSpacing(12);
+    bar->addSpacing(8);
     bar->addWidget(findEdit_, 1);
     bar->addWidget(findButton_);
     bar->addWidget(findStatus_);
+    bar->addWidget(closeButton_);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(6, 6, 6, 6);
@@ -161,6 +168,7 @@ void HelpViewer::SetUpConnections() {
     connect(forwardButton_, &QPushButton::clicked, browser_, &QTextBrowser::forward);
     connect(browser_, &QTextBrowser::historyChanged, this, &HelpViewer::UpdateButtons);
     connect(browser_, &QTextBrowser::anchorClicked, this, &HelpViewer::OnAnchorClicked);
+    connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
     connect(findButton_, &QPushButton::clicked, this, &HelpViewer::OnFindClicked);
     connect(findEdit_, &QLineEdit::returnPressed, this, &HelpViewer::OnFindClicked);
     connect(findEdit_, &QLineEdit::textChanged, findStatus_, &QLabel::clear);
@@ -172,6 +180,8 @@ void HelpViewer::SetUpConnections() {
     });
     auto* findAgainKey = new QShortcut(QKeySequence::FindNext, this);
     connect(findAgainKey, &QShortcut::activated, this, &HelpViewer::OnFindClicked);
+    auto* closeKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(closeKey, &QShortcut::activated, this, &QWidget::close);
     auto* backKey = new QShortcut(QKeySequence::Back, this);
     connect(backKey, &QShortcut::activated, browser_, &QTextBrowser::backward);
     auto* forwardKey = new QShortcut(QKeySequence::Forward, this);

@@ -79,6 +79,7 @@ private:
     QLineEdit* findEdit_ = nullptr;
     QPushButton* findButton_ = nullptr;
     QLabel* findStatus_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
     bool hasDocument_ = false;
 };
 

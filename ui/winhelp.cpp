@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace korvilen::ui {
 namespace {
 
@@ -27,16 +29,35 @@ bool IsBareFileName(const QString& name) {
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
 }
 
+// First shown beside the window that asked for help, so that window stays in
+// sight: to its right, else to its left, else at the screen's left edge (the
+// main window's buttons are on its right).
+void PlaceBeside(HelpViewer* viewer, QWidget* owner) {
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
+    QRect placed = viewer->frameGeometry();
+    if (placed.height() > area.height()) placed.setHeight(area.height());
+    if (!owner) {
+        placed.moveCenter(area.center());
+    } else {
+        const QRect beside = owner->frameGeometry();
+        placed.moveTop(std::clamp(beside.top(), area.top(), area.bottom() - placed.height()));
+        if (beside.right() + placed.width() < area.right())
+            placed.moveLeft(beside.right() + 1);
+        else if (beside.left() - placed.width() >= area.left())
+            placed.moveRight(beside.left() - 1);
+        else
+            placed.moveLeft(area.left());
+    }
+    viewer->resize(viewer->size().boundedTo(placed.size()));
+    viewer->move(placed.topLeft());
+}
+
 HelpViewer* OpenViewer(QWidget* owner) {
     QPointer<HelpViewer>& viewer = Viewer();
     if (!viewer) {
         viewer = new HelpViewer;
-        // First shown over the window that asked for help.
-        const QRect area = owner ? owner->frameGeometry()
-                                 : QGuiApplication::primaryScreen()->availableGeometry();
-        QRect placed = viewer->frameGeometry();
-        placed.moveCenter(area.center());
-        viewer->move(placed.topLeft());
+        PlaceBeside(viewer, owner);
     }
     return viewer;
 }
