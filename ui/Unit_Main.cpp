@@ -97,11 +97,18 @@ public:
             button->show();
     }
 
-    // The month step holds a reference of its own to the library.
+    // The month step holds a reference of its own to the library. Opening is
+    // counted, so this is normally the calculation's own handle; should the
+    // two differ (the file turned up or went away in between), the later
+    // steps go on with the calculation's handle, never with one just released.
     void PrintMonth(const ChartState& s) override {
-        const LibraryRef library(form_.libraryFileName_);
-        form_.resModule_ = library.get();
-        korvilen::PrintMonth(s, *this);
+        const ModuleHandle calculation = form_.resModule_;
+        {
+            const LibraryRef library(form_.libraryFileName_);
+            form_.resModule_ = library.get();
+            korvilen::PrintMonth(s, *this);
+        }
+        form_.resModule_ = calculation;
     }
 
 private:
