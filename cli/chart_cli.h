@@ -1,7 +1,7 @@
 // korvilen-chart: the chart core as a command.
 //
 // arguments or batch lines -> ParseFields -> Calculate (the core, into a
-// CollectingView) -> AppendChartJson / AppendChartText -> OutputBuffer -> fd
+// CollectingView) -> AppendChartJson / AppendChartText -> fd
 //
 // Everything here is small and free of process state so that tests and a
 // fuzz target can drive it from memory.
@@ -142,28 +142,6 @@ public:
     std::string text;
 };
 
-// Collects output in one block of memory and hands it to the sink when the
-// block is full enough.
-class OutputBuffer {
-public:
-    static constexpr std::size_t FlushSize = 1 << 16;
-    explicit OutputBuffer(ByteSink& sink);
-    // Room for n more bytes; write there, then Advance to the end written.
-    char* Room(std::size_t n);
-    void Advance(char* end) noexcept { used_ = static_cast<std::size_t>(end - block_.data()); }
-    void Append(std::string_view bytes);
-    // Flushes once the buffer holds a block's worth.
-    void Commit() {
-        if (used_ >= FlushSize) Flush();
-    }
-    void Flush();
-
-private:
-    ByteSink& sink_;
-    std::string block_;  // sized once; used_ bytes of it hold output
-    std::size_t used_ = 0;
-};
-
 // Splits input into lines with bounded memory: a line longer than MaxLine
 // bytes is skipped up to its end and reported as too long.
 class LineReader {
@@ -178,6 +156,9 @@ public:
     // The next line, or nothing at the end of input. The text stays valid
     // until the next call.
     std::optional<Line> Next();
+    // Whether Next can answer without reading: a whole line is buffered or
+    // the input has ended.
+    bool Ready() const noexcept;
 
 private:
     bool Fill();  // reads more after end_; false at end of input
@@ -189,9 +170,10 @@ private:
     bool eof_ = false;
 };
 
-// Reads lines of five fields and writes one JSON line for each, in order.
-// Returns the exit status: 0, or 1 when at least one line was malformed.
-int RunBatch(ByteSource& src, ByteSink& sink);
+// Reads lines of five fields and writes one JSON line for each, in order,
+// computing on up to two threads. Returns the exit status: 0, or 1 when at
+// least one line was malformed.
+int RunBatch(ByteSource& src, ByteSink& sink, unsigned threads = 2);
 
 // The whole command; args without the program name. Writes to out and err,
 // returns the exit status (0 done, 1 bad input or date, 2 wrong usage).

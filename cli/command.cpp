@@ -30,21 +30,6 @@ constexpr std::string_view HelpText =
     "Exit status: 0 done; 1 a malformed batch line, a bad field or a date that\n"
     "does not exist; 2 wrong usage; 3 reading or writing failed.\n";
 
-// Flushes pending output before every read, so that a batch fed line by line
-// through a pipe answers each line at once; bulk input reads in large blocks.
-class FlushingSource final : public ByteSource {
-public:
-    FlushingSource(ByteSource& src, OutputBuffer& out) : src_(src), out_(out) {}
-    std::size_t Read(char* buf, std::size_t size) override {
-        out_.Flush();
-        return src_.Read(buf, size);
-    }
-
-private:
-    ByteSource& src_;
-    OutputBuffer& out_;
-};
-
 void Say(ByteSink& sink, std::string_view a, std::string_view b = {}) {
     std::string line = "korvilen-chart: ";
     line += a;
@@ -54,41 +39,6 @@ void Say(ByteSink& sink, std::string_view a, std::string_view b = {}) {
 }
 
 }  // namespace
-
-int RunBatch(ByteSource& src, ByteSink& sink) {
-    OutputBuffer out(sink);
-    FlushingSource flushing(src, out);
-    LineReader reader(flushing);
-    CollectingView view;
-    int status = 0;
-    std::size_t lineNumber = 0;
-    std::string scratch;  // error lines
-    while (const auto line = reader.Next()) {
-        ++lineNumber;
-        scratch.clear();
-        if (line->tooLong) {
-            AppendLineErrorJson(scratch, lineNumber, "line is longer than 1024 bytes");
-            status = 1;
-        } else if (const ParseResult r = ParseLine(line->text); !r.input) {
-            AppendLineErrorJson(scratch, lineNumber, r.error);
-            status = 1;
-        } else if (Calculate(*r.input, view)) {
-            char* p = out.Room(ChartJsonBound(view) + 1);
-            p = WriteChartJson(p, *r.input, view);
-            *p++ = '\n';
-            out.Advance(p);
-        } else {
-            AppendDateErrorJson(scratch, *r.input);
-        }
-        if (!scratch.empty()) {
-            scratch += '\n';
-            out.Append(scratch);
-        }
-        out.Commit();
-    }
-    out.Flush();
-    return status;
-}
 
 int RunCommand(std::span<const std::string_view> args, ByteSource& in, ByteSink& out,
                ByteSink& err) {

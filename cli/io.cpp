@@ -36,37 +36,16 @@ std::size_t MemorySource::Read(char* buf, std::size_t size) {
     return n;
 }
 
-OutputBuffer::OutputBuffer(ByteSink& sink) : sink_(sink) {
-    // A chart line is a few kilobytes: room for a good many beyond the flush size.
-    block_.resize(FlushSize * 2);
-}
-
-char* OutputBuffer::Room(std::size_t n) {
-    if (block_.size() - used_ < n) {
-        Flush();
-        if (block_.size() < n) block_.resize(n);
-    }
-    return block_.data() + used_;
-}
-
-void OutputBuffer::Append(std::string_view bytes) {
-    char* p = Room(bytes.size());
-    std::memcpy(p, bytes.data(), bytes.size());
-    Advance(p + bytes.size());
-}
-
-void OutputBuffer::Flush() {
-    if (used_ == 0) return;
-    sink_.Write(std::string_view(block_.data(), used_));
-    used_ = 0;
-}
-
 namespace {
 constexpr std::size_t ReadBlock = 1 << 16;
 }
 
 LineReader::LineReader(ByteSource& src) : src_(src) {
     buf_.resize(ReadBlock + MaxLine + 1);
+}
+
+bool LineReader::Ready() const noexcept {
+    return eof_ || std::memchr(buf_.data() + begin_, '\n', end_ - begin_) != nullptr;
 }
 
 bool LineReader::Fill() {

@@ -206,6 +206,53 @@ TEST(Batch, LargeInputComesOutWhole) {
             }
 }
 
+TEST(Batch, OneThreadAndTwoWriteTheSame) {
+    std::string input;
+    for (unsigned i = 0; i < 5000; ++i) {
+        const unsigned day = 1 + i % 31, month = 1 + i / 31 % 12, year = 1924 + i % 84;
+        input += std::to_string(day) + " " + std::to_string(month) + " " + std::to_string(year) + " " +
+                 std::to_string(1 + i % 12) + (i % 2 ? " 1\n" : " 2\n");
+        if (i % 97 == 0) input += "bad line\n";
+    }
+    std::string one, two;
+    MemorySource in1(input), in2(input);
+    StringSink out1, out2;
+    EXPECT_EQ(RunBatch(in1, out1, 1), 1);
+    EXPECT_EQ(RunBatch(in2, out2, 2), 1);
+    EXPECT_EQ(Lines(out1.text).size(), 5000u + 52u);
+    EXPECT_TRUE(out1.text == out2.text);
+}
+
+// Gives one line per read and notes how much output there was before each.
+class LineByLine final : public ByteSource {
+public:
+    LineByLine(std::vector<std::string> lines, const StringSink& sink) : lines_(std::move(lines)), sink_(sink) {}
+    std::size_t Read(char* buf, std::size_t size) override {
+        outputBeforeRead.push_back(Lines(sink_.text).size());
+        if (next_ == lines_.size()) return 0;
+        const std::string& line = lines_[next_++];
+        EXPECT_LE(line.size(), size);
+        line.copy(buf, line.size());
+        return line.size();
+    }
+    std::vector<std::size_t> outputBeforeRead;
+
+private:
+    std::vector<std::string> lines_;
+    std::size_t next_ = 0;
+    const StringSink& sink_;
+};
+
+TEST(Batch, AnswersEachLineBeforeReadingTheNext) {
+    // A batch driven line by line through a pipe must not sit on its answers.
+    for (unsigned threads : {1u, 2u}) {
+        StringSink sink;
+        LineByLine src({"1 1 1924 1 1\n", "oops\n", "31 4 1930 1 1\n", "5 5 1955 5 2\n"}, sink);
+        EXPECT_EQ(RunBatch(src, sink, threads), 1);
+        EXPECT_EQ(src.outputBeforeRead, (std::vector<std::size_t>{0, 1, 2, 3, 4})) << threads;
+    }
+}
+
 struct CommandRun {
     int status;
     std::string out, err;
