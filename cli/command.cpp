@@ -1,4 +1,4 @@
-// The batch loop and the command line.
+// The command line: one chart as text or JSON, the batch, the help.
 #include <vector>
 
 #include "cli/chart_cli.h"
