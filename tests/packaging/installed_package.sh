@@ -135,7 +135,7 @@ while read -r perms owner _ _ _ path _; do
   case "$perms:$path" in
     d*) [ "$perms" = drwxr-xr-x ] || fail "directory $path is $perms" ;;
     l*) ;;
-    -*:./usr/lib/korvilen/korvilen | -*:./usr/lib/korvilen/korvilen-chart)
+    -*/korvilen/korvilen | -*/korvilen/korvilen-chart)
       [ "$perms" = -rwxr-xr-x ] || fail "$path is $perms" ;;
     *) [ "$perms" = -rw-r--r-- ] || fail "$path is $perms" ;;
   esac
@@ -154,13 +154,16 @@ grep -v 'running with root privileges' "$scratch/lintian.log" || true
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
 
+# The program's folder: /usr/lib/korvilen, or the multiarch one when the
+# tree was configured with the prefix /usr.
+libdir=$(dirname "$(readlink -f "$root/usr/bin/korvilen")")
+case $libdir in "$root"/usr/lib/korvilen | "$root"/usr/lib/*-linux-*/korvilen) ;; *) fail "the program lies in $libdir" ;; esac
 for command in korvilen korvilen-chart; do
   link=$root/usr/bin/$command
   [ -L "$link" ] || fail "usr/bin/$command is not a link"
   case $(readlink "$link") in /*) fail "usr/bin/$command is an absolute link" ;; esac
-  [ "$(readlink -f "$link")" = "$root/usr/lib/korvilen/$command" ] || fail "usr/bin/$command points elsewhere"
+  [ "$(readlink -f "$link")" = "$libdir/$command" ] || fail "usr/bin/$command points elsewhere"
 done
-libdir=$root/usr/lib/korvilen
 for companion in Qirv.dll TAVOLKIN.HLP; do
   [ -f "$libdir/$companion" ] || fail "$companion is not beside the program"
   cmp -s "$libdir/$companion" "$build/bin/$companion" || fail "the installed $companion differs from the built one"
