@@ -9,7 +9,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev           # libFuzzer for the fuzz targets
   xvfb xauth fonts-liberation2       # the window under a virtual display, and its font
-  strace                             # the no-trace test
+  strace xdotool imagemagick         # the no-trace and fault tests drive the real program
   dpkg-dev lintian file              # the Debian package: built, checked,
   desktop-file-utils appstream xdotool  # its desktop files validated, its window clicked
   tzdata                             # charts checked under other time zones

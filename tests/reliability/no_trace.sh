@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The program and the chart command leave no trace: run through real
+# calculations, the element window, help and the about box, with HOME, the
+# XDG folders, TMPDIR and the current directory pointed at fresh empty
+# folders, under strace -f. Nothing may be created or changed in those
+# folders, no call may create, write, rename or remove a file anywhere (but
+# /dev and /proc), and no network socket may be opened.
+#
+# usage: no_trace.sh KORVILEN KORVILEN_CHART
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+korvilen=$1
+chart=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fresh="$work/fresh"
+mkdir -p "$fresh"/{home,config,cache,data,state,runtime,tmp,cwd}
+chmod 700 "$fresh/runtime"
+clean_env=(env HOME="$fresh/home" XDG_CONFIG_HOME="$fresh/config" XDG_CACHE_HOME="$fresh/cache"
+           XDG_DATA_HOME="$fresh/data" XDG_STATE_HOME="$fresh/state" XDG_RUNTIME_DIR="$fresh/runtime"
+           TMPDIR="$fresh/tmp" QT_QPA_PLATFORM=xcb
+           LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0")
+listing() { find "$fresh" -printf '%p %y %s %m %T@\n' | sort; }
+listing >"$work/before"
+
+# The window, driven by a user's clicks.
+(cd "$fresh/cwd" && xvfb-run -a -s "-screen 0 1024x768x24" \
+   bash "$here/window_session.sh" "$work/shots" "$work/korvilen.strace" "${clean_env[@]}" "$korvilen")
+cat "$work/shots/result"
+grep -qx 'exit=0' "$work/shots/result" || { echo "the program did not end normally" >&2; exit 1; }
+
+# The chart command: text, JSON, a batch with good, impossible and bad lines.
+printf '5 2 1972 6 2\n29 2 1925 1 1\nnonsense\n31 12 2007 12 1\n' >"$work/batch"
+cd "$fresh/cwd"
+for args in "5 2 1972 6 2" "--json 1 1 1924 1 1" "--batch" "31 4 1980 1 1" "--help"; do
+  # shellcheck disable=SC2086
+  "${clean_env[@]}" strace -f -qq -o "$work/chart-${args// /_}.strace" -e trace=%file,%network,%process \
+    "$chart" $args <"$work/batch" >/dev/null 2>&1 || true
+done
+cd "$work"
+
+listing >"$work/after"
+status=0
+# The checker must see a write and a network socket when there is one.
+strace -f -qq -o "$work/probe.trace" -e trace=%file,%network \
+  python3 -c "import socket; open('$work/probe', 'w'); socket.socket(socket.AF_INET)"
+if python3 "$here/trace_check.py" "$work/probe.trace" >/dev/null; then
+  echo "the trace checker missed a write and a socket" >&2
+  exit 1
+fi
+
+if ! diff "$work/before" "$work/after"; then
+  echo "files were created or changed in the fresh folders (above)" >&2
+  status=1
+fi
+python3 "$here/trace_check.py" "$work"/*.strace || status=1
+# The calculations really ran: the chart differs from the empty window.
+if compare -metric AE "$work/shots/start.png" "$work/shots/calc2.png" null: 2>/dev/null; then
+  echo "the window shows no chart after a calculation" >&2
+  status=1
+fi
+exit $status

@@ -1,0 +1,229 @@
+// Whole years through the real main window: every day position 1-31 of every
+// month, at several hours and both sexes, selected in the lists and calculated
+// with Button2Click one after another in one window (as a user would, nothing
+// cleared in between). After each calculation every result widget must show
+// exactly what the chart core writes for the same inputs: label texts and
+// font colours, the pixels of every picture, which widgets are visible, and
+// the window's ChartState. An impossible date must leave the window exactly as
+// the previous calculation left it, and say so in the error box.
+//
+// usage: window_sweep_test [sweep:YEAR ...]   (the years are the test's rows)
+#include "Unit_Main.h"
+#include "application.h"
+#include "resource_library.h"
+#include "vcl_widgets.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <map>
+#include <optional>
+
+using namespace korvilen;
+using namespace korvilen::ui;
+
+namespace {
+
+// The core's writes for one calculation.
+struct Written {
+    std::optional<QString> text;
+    std::optional<Colour> colour;
+    std::optional<std::string> picture;
+    bool shown = false;
+};
+
+class Recorder final : public ChartView {
+public:
+    void SetText(WidgetId w, std::string_view utf8) override {
+        at(w).text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    }
+    void SetFontColour(WidgetId w, Colour c) override { at(w).colour = c; }
+    void LoadBitmap(WidgetId w, std::string_view name) override { at(w).picture = std::string(name); }
+    void ShowButton(WidgetId w) override { at(w).shown = true; }
+
+    Written& at(WidgetId w) { return written[static_cast<std::size_t>(w)]; }
+    std::array<Written, WidgetCount> written{};
+};
+
+// The pixels of a picture as the library beside the program serves it.
+const QImage& Picture(const std::string& name) {
+    static std::map<std::string, QImage> cache;
+    auto it = cache.find(name);
+    if (it == cache.end()) {
+        const LibraryRef library(QString::fromLatin1(LibraryFileName));
+        it = cache.emplace(name, LoadBitmap(library.get(), name)).first;
+    }
+    return it->second;
+}
+
+// What a user can see of every child of the window.
+struct Look {
+    bool visible;
+    QString text;
+    QColor colour;
+    QImage picture;
+    bool operator==(const Look&) const = default;
+};
+
+std::map<QString, Look> LookOf(const TMainForm& f) {
+    std::map<QString, Look> look;
+    for (QWidget* w : f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        Look l{w->isVisibleTo(&f), {}, {}, {}};
+        if (auto* label = qobject_cast<VclLabel*>(w)) {
+            l.text = label->text();
+            l.colour = label->fontColour();
+        }
+        if (auto* image = qobject_cast<VclImage*>(w)) l.picture = image->picture();
+        if (auto* list = qobject_cast<QComboBox*>(w)) l.text = list->currentText();
+        look.emplace(w->objectName(), l);
+    }
+    return look;
+}
+
+// Presses OK on the error box that an impossible date brings up, keeping its text.
+class ErrorBoxAnswer : public QObject {
+public:
+    ErrorBoxAnswer() {
+        timer_.setInterval(5);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            text = box->text();
+            icon = box->icon();
+            timer_.stop();
+            box->buttons().front()->click();
+        });
+        timer_.start();
+    }
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+
+private:
+    QTimer timer_;
+};
+
+bool IsDate(int d, int m, int y) {
+    using namespace std::chrono;
+    return year_month_day{year{y}, month{unsigned(m)}, day{unsigned(d)}}.ok();
+}
+
+}  // namespace
+
+class WindowSweepTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void sweep_data();
+    void sweep();
+};
+
+void WindowSweepTest::initTestCase() {
+    Application::SetTitle(QStringLiteral("Корвилен"));
+}
+
+void WindowSweepTest::sweep_data() {
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QList<int>>("hours");
+    const QList<int> all = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    // Two leap years in full; the years of China's summer time at four hours
+    // (run under those time zones by the test's other registrations).
+    QTest::newRow("1972") << 1972 << all;
+    QTest::newRow("2000") << 2000 << all;
+    for (int y = 1986; y <= 1991; ++y) QTest::newRow(qPrintable(QString::number(y))) << y << QList<int>{1, 4, 8, 12};
+}
+
+void WindowSweepTest::sweep() {
+    QFETCH(int, year);
+    QFETCH(QList<int>, hours);
+
+    TMainForm f;
+    Application::SetMainWindow(&f);
+    auto* lists = std::array{f.findChild<QComboBox*>("ComboBox1"), f.findChild<QComboBox*>("ComboBox2"),
+                             f.findChild<QComboBox*>("ComboBox3"), f.findChild<QComboBox*>("ComboBox4"),
+                             f.findChild<QComboBox*>("ComboBox5")}
+                      .data();
+    auto* calculate = f.findChild<QPushButton*>("Button2");
+    QVERIFY(calculate);
+
+    int charts = 0, refused = 0;
+    for (int month = 1; month <= 12; ++month) {
+        for (int day = 1; day <= 31; ++day) {
+            for (int hour : hours) {
+                for (int sex = 1; sex <= 2; ++sex) {
+                    const QByteArray where =
+                        QStringLiteral("%1.%2.%3 hour %4 sex %5").arg(day).arg(month).arg(year).arg(hour).arg(sex).toUtf8();
+                    lists[0]->setCurrentIndex(day - 1);
+                    lists[1]->setCurrentIndex(month - 1);
+                    lists[2]->setCurrentIndex(year - 1924);
+                    lists[3]->setCurrentIndex(hour - 1);
+                    lists[4]->setCurrentIndex(sex - 1);
+
+                    if (!IsDate(day, month, year)) {
+                        // Nothing but the lists may change.
+                        const auto before = LookOf(f);
+                        ErrorBoxAnswer answer;
+                        calculate->click();
+                        QCOMPARE(answer.text, QStringLiteral("Invalid argument to date encode."));
+                        QCOMPARE(answer.icon, QMessageBox::Critical);
+                        auto after = LookOf(f);
+                        for (const char* list : {"ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4", "ComboBox5"})
+                            after[list] = before.at(list);
+                        QVERIFY2(after == before, where);
+                        ++refused;
+                        continue;
+                    }
+
+                    calculate->click();
+                    Recorder r;
+                    ChartState expected;
+                    SetInputs(expected, unsigned(day), unsigned(month), unsigned(year), unsigned(hour), sex);
+                    LookupYears(expected);
+                    RunDisplaySteps(expected, r);
+                    ++charts;
+
+                    const ChartState& s = f.State();
+                    QVERIFY2(s.BirthDate == expected.BirthDate && s.LunarYear == expected.LunarYear &&
+                                 s.SolarYear == expected.SolarYear && s.YearGan == expected.YearGan &&
+                                 s.YearZhi == expected.YearZhi && s.HourZhi == expected.HourZhi && s.Sex == expected.Sex,
+                             where);
+
+                    for (std::size_t i = 0; i < WrittenWidgetCount; ++i) {
+                        const auto id = static_cast<WidgetId>(i);
+                        const Written& w = r.written[i];
+                        const QByteArray what = where + ' ' + QByteArray(WidgetName(id).data(), qsizetype(WidgetName(id).size()));
+                        QWidget* widget = f.Widget(id);
+                        QVERIFY2(widget, what);
+                        if (IsImage(id)) {
+                            QVERIFY2(w.picture, what);
+                            QVERIFY2(qobject_cast<VclImage*>(widget)->picture() == Picture(*w.picture), what);
+                            continue;
+                        }
+                        auto* label = qobject_cast<VclLabel*>(widget);
+                        QVERIFY2(label && w.text, what);
+                        QVERIFY2(label->text() == *w.text, what + ": " + label->text().toUtf8() + " / " + w.text->toUtf8());
+                        if (w.colour) QVERIFY2(label->fontColour() == QColor(QRgb(Rgb(*w.colour))), what);
+                    }
+                    // Every written widget shown, and of the element buttons
+                    // only the core's one.
+                    for (std::size_t i = 0; i < WidgetCount; ++i) {
+                        const bool visible = f.Widget(static_cast<WidgetId>(i))->isVisibleTo(&f);
+                        if (i >= WrittenWidgetCount)
+                            QVERIFY2(visible == r.written[i].shown, where + " element button");
+                        else
+                            QVERIFY2(visible, where + " hidden result widget");
+                    }
+                }
+            }
+        }
+    }
+    qInfo("%d: %d charts compared, %d impossible dates refused", year, charts, refused);
+    QVERIFY(charts > 0 && refused > 0);
+}
+
+QTEST_MAIN(WindowSweepTest)
+#include "window_sweep_test.moc"
