@@ -5,29 +5,29 @@
 # Usage: bash scripts/measure-window.sh [build-dir]   (default: build-measure)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
 
-build=${1:-build-measure}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVILEN_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target korvilen window_timing -j "$(nproc)"
-
-run_under_display() {
+if [ "${1:-}" = "--under-display" ]; then
+  build=$2
   # Warm the file cache once so that the start figures measure the program,
   # not the disk.
-  "$build/bin/window_timing" >/dev/null
+  "$build/bin/window_timing" >/dev/null 2>&1
   for i in 1 2 3 4 5; do
     echo "--- run $i"
-    "$build/bin/window_timing" "$(date +%s%N)"
+    "$build/bin/window_timing" "$(date +%s%N)" 2>/dev/null
   done
-
   # The program itself: its peak memory a second after start.
-  "$build/bin/korvilen" &
-  local pid=$!
+  "$build/bin/korvilen" 2>/dev/null &
+  pid=$!
   sleep 1
-  echo "--- korvilen after start: $(grep VmHWM /proc/$pid/status)"
+  echo "--- korvilen a second after start: $(grep VmHWM "/proc/$pid/status")"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
-}
-export -f run_under_display
-export build
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c run_under_display
+  exit 0
+fi
+
+bash scripts/deps.sh
+build=${1:-build-measure}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVILEN_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" --target korvilen window_timing -j "$(nproc)" >/dev/null
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --under-display "$build"
