@@ -216,7 +216,7 @@ private slots:
         QVERIFY(v->Browser()->source().fragment().isEmpty());  // back at the contents
 
         // A viewer closed by the user comes back on the next request.
-        v->close();
+        QTest::mouseClick(Button(*v, "CloseButton"), Qt::LeftButton);
         QCOMPARE(OpenViewers().size(), 0);
         QVERIFY(WinHelp(&owner, HelpName, HELP_CONTENTS, 0));
         QCOMPARE(OpenViewers().size(), 1);
