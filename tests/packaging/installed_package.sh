@@ -95,7 +95,7 @@ fi
 # Tools
 # ---------------------------------------------------------------------------
 missing=()
-for tool in dpkg-deb dpkg-shlibdeps lintian desktop-file-validate appstreamcli xvfb-run xauth xdotool strace; do
+for tool in dpkg-deb dpkg-shlibdeps lintian file desktop-file-validate appstreamcli xvfb-run xauth xdotool strace; do
   command -v "$tool" >/dev/null || missing+=("$tool")
 done
 if [ "${#missing[@]}" -eq 0 ] && ! strace -f -o /dev/null true 2>/dev/null; then
