@@ -36,20 +36,34 @@ void ProgramTest::start() {
 void ProgramTest::exitEndsTheProgram_data() {
     QTest::addColumn<bool>("byCloseBox");
     QTest::addColumn<bool>("elementWindowOpen");
-    QTest::newRow("Выход") << false << false;
-    QTest::newRow("close box") << true << false;
-    QTest::newRow("Выход with the element window open") << false << true;
+    QTest::addColumn<bool>("helpOpen");
+    QTest::newRow("Выход") << false << false << false;
+    QTest::newRow("close box") << true << false << false;
+    QTest::newRow("Выход with the element window open") << false << true << false;
+    QTest::newRow("close box with help open") << true << false << true;
 }
 
 void ProgramTest::exitEndsTheProgram() {
     QFETCH(bool, byCloseBox);
     QFETCH(bool, elementWindowOpen);
+    QFETCH(bool, helpOpen);
     Program program;
+    auto helpWindows = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += QByteArray(w->metaObject()->className()) == "korvilen::ui::HelpViewer" ? 1 : 0;
+        return n;
+    };
+    int helpWindowsWhileRunning = 0;
     bool shownWhenRunning = false;
     QTimer::singleShot(0, [&] {
         shownWhenRunning = program.MainForm().isVisible();
         if (elementWindowOpen)
             program.Element().show();
+        if (helpOpen) {
+            program.MainForm().findChild<QPushButton*>("Button4")->click();
+            helpWindowsWhileRunning = helpWindows();
+        }
         if (byCloseBox)
             program.MainForm().close();
         else
@@ -67,6 +81,9 @@ void ProgramTest::exitEndsTheProgram() {
     QCOMPARE(program.Run(), 0);
     QVERIFY(!timedOut);
     QVERIFY(shownWhenRunning);
+    // The help viewer goes with the program.
+    QCOMPARE(helpWindowsWhileRunning, helpOpen ? 1 : 0);
+    QCOMPARE(helpWindows(), 0);
 }
 
 QTEST_MAIN(ProgramTest)
