@@ -1,5 +1,6 @@
 // The main window driven as a user drives it, compared with what the chart
 // core computes for the same selections.
+#include "Unit_Element.h"
 #include "Unit_Main.h"
 #include "application.h"
 #include "resource_library.h"
@@ -15,6 +16,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -265,6 +267,7 @@ private slots:
     void oneRepaint();
     void longestTextsFit();
     void handlers();
+    void elementButtons();
 };
 
 void MainWindowTest::initTestCase() { Application::SetTitle(QStringLiteral("Корвилен")); }
@@ -751,6 +754,37 @@ void MainWindowTest::handlers() {
     f.show();
     QVERIFY(f.close());
     QCOMPARE(closed.count(), 2);
+}
+
+void MainWindowTest::elementButtons() {
+    TMainForm f;
+    Application::SetMainWindow(&f);
+    TElement element;
+    f.SetElementWindow(&element);
+    auto* memo = element.findChild<QPlainTextEdit*>("Memo1");
+    QVERIFY(memo);
+
+    // Walk the days until each element has come up once; its button fills the
+    // element window with that element's description.
+    const std::map<QString, int> textOf = {{"Button_Fire", 101}, {"Button_Earth", 102}, {"Button_Metal", 103},
+                                           {"Button_Water", 104}, {"Button_Wood", 105}};
+    const LibraryRef library(QString::fromLatin1(LibraryFileName));
+    std::set<QString> pressed;
+    for (int day = 1; day <= 10; ++day) {
+        Select(f, {day, 1, 1924, 1, 1});
+        Calculate(f);
+        for (const auto& [name, id] : textOf) {
+            QPushButton* button = Button(f, name.toLatin1().constData());
+            if (!button->isVisibleTo(&f) || pressed.count(name))
+                continue;
+            element.hide();
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY2(element.isVisible(), qPrintable(name));
+            QCOMPARE(memo->toPlainText(), LoadString(library.get(), id));
+            pressed.insert(name);
+        }
+    }
+    QCOMPARE(pressed.size(), std::size_t{5});
 }
 
 QTEST_MAIN(MainWindowTest)
