@@ -116,6 +116,8 @@ for _ in $(seq 50); do
 done
 xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$about" && fail "about box still open after OK"
 
+xdotool windowraise "$main"          # back to the main window, over the others
+sleep 0.3
 click "$main" 536 24                 # the same chart again
 shot "$main" calc3
 
