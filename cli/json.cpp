@@ -22,9 +22,35 @@ void CollectingView::Reset() noexcept {
     button_.reset();
 }
 
+namespace {
+
+// A copy of a short text as two overlapping fixed-size moves, which the
+// compiler inlines; the texts of a chart are nearly all under 64 bytes.
+void CopyText(char* to, const char* from, std::size_t n) noexcept {
+    if (n >= 16 && n <= 32) {
+        std::memcpy(to, from, 16);
+        std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n > 32 && n <= 64) {
+        std::memcpy(to, from, 32);
+        std::memcpy(to + n - 32, from + n - 32, 32);
+    } else if (n >= 8 && n < 16) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 64) {
+        std::memcpy(to, from, n);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+    }
+}
+
+}  // namespace
+
 void CollectingView::Slot::Assign(std::string_view text) {
     if (text.size() > bytes_.size()) bytes_.resize(std::max<std::size_t>(text.size(), 128));
-    std::memcpy(bytes_.data(), text.data(), text.size());
+    CopyText(bytes_.data(), text.data(), text.size());
     size_ = text.size();
 }
 
@@ -43,7 +69,10 @@ void CollectingView::SetFontColour(WidgetId w, Colour c) {
 }
 
 void CollectingView::LoadBitmap(WidgetId w, std::string_view resourceName) {
-    SetText(w, resourceName);
+    if (Index(w) >= slots_.size()) return;
+    Slot& s = slots_[Index(w)];
+    s.Assign(resourceName);
+    s.written = true;
 }
 
 void CollectingView::ShowButton(WidgetId w) { button_ = w; }
