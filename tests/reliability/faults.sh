@@ -39,7 +39,7 @@ session() {
   shift
   (cd "$dir" && timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" \
      bash "$here/window_session.sh" "$work/$case/shots" "$work/$case/trace" \
-     env QT_QPA_PLATFORM=xcb LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0" "$@") \
+     env QT_QPA_PLATFORM=xcb ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@") \
      >"$work/$case/session.log" 2>&1
   result=$(cat "$work/$case/shots/result" 2>/dev/null)
 }

@@ -77,7 +77,22 @@ pick() {
   xdotool key Return
   sleep 0.3
 }
-shot() { import -window "$1" "$out/$2.png" || fail "no screenshot of $2"; }
+# A screenshot of a window once it has stopped changing (a slow build paints late).
+shot() {
+  local previous="" now
+  for i in $(seq 40); do
+    now="$out/$2.$i.png"
+    import -window "$1" "$now" || fail "no screenshot of $2"
+    if [ -n "$previous" ] && [ "$(compare -metric AE "$previous" "$now" null: 2>&1)" = 0 ]; then
+      mv "$now" "$out/$2.png"
+      rm -f "$out/$2".*.png
+      return
+    fi
+    previous=$now
+    sleep 0.25
+  done
+  fail "$2 never stopped changing"
+}
 
 main=$(find_window "Корвилен") || fail "no main window"
 sleep 0.5
