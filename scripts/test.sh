@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Korvilen and runs every test, on the dev preset and under
-# AddressSanitizer and UndefinedBehaviorSanitizer (asan preset).
+# AddressSanitizer and UndefinedBehaviorSanitizer (asan preset), then fuzzes
+# every place where outside bytes enter the program for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -13,3 +14,8 @@ for preset in dev asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+
+# The fuzz targets (clang, libFuzzer), briefly; `bash scripts/fuzz.sh 600`
+# fuzzes ten minutes a target.
+echo "=== fuzz ==="
+bash scripts/fuzz.sh 45
