@@ -2,14 +2,9 @@
 
 #include "chart/year_tables.h"
 
-#include <cmath>
 
 namespace korvilen {
-namespace {
 using namespace std::chrono;
-// Date values count whole days from this day, as the program always has.
-constexpr sys_days DateEpoch{year{1899} / December / 30};
-}  // namespace
 
 double EncodeDate(int y, unsigned m, unsigned d) {
     const year_month_day date{year{y}, month{m}, day{d}};
@@ -17,8 +12,10 @@ double EncodeDate(int y, unsigned m, unsigned d) {
     return static_cast<double>((sys_days{date} - DateEpoch).count());
 }
 
+long DayNumber(double dateValue) noexcept { return static_cast<long>(dateValue); }
+
 year_month_day DecodeDate(double dateValue) noexcept {
-    return year_month_day{DateEpoch + days{std::lround(dateValue)}};
+    return year_month_day{DateEpoch + days{DayNumber(dateValue)}};
 }
 
 void SetInputs(ChartState& s, unsigned day, unsigned month, unsigned year, unsigned hourZhi, int sex) {
@@ -31,7 +28,7 @@ void SetInputs(ChartState& s, unsigned day, unsigned month, unsigned year, unsig
 }
 
 void LookupYears(ChartState& s) noexcept {
-    const sys_days d{DecodeDate(s.BirthDate)};
+    const sys_days d = DateEpoch + days{DayNumber(s.BirthDate)};
     if (const auto lunar = LookupYear(LunarYearTable, d)) s.LunarYear = static_cast<std::uint32_t>(*lunar);
     if (const auto solar = LookupYear(SolarYearTable, d)) s.SolarYear = static_cast<std::uint32_t>(*solar);
 }

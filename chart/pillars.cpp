@@ -16,7 +16,8 @@ constexpr int OriginGan = 6;
 constexpr int OriginZhi = 4;
 
 long DaysFromOrigin(const ChartState& s) noexcept {
-    return static_cast<long>((sys_days{DecodeDate(s.BirthDate)} - CycleOrigin).count());
+    constexpr long Origin = (CycleOrigin - DateEpoch).count();
+    return DayNumber(s.BirthDate) - Origin;
 }
 
 // The stem of month 3, by the last digit of the solar year: the five pairs of

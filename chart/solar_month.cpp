@@ -1,6 +1,7 @@
 #include "chart/solar_month.h"
 
 #include <algorithm>
+#include <chrono>
 #include <initializer_list>
 
 namespace korvilen {
@@ -20,7 +21,7 @@ struct MonthStarts {
     std::initializer_list<OtherDay> others;
 };
 
-constexpr std::initializer_list<MonthStarts> Starts{
+constexpr std::initializer_list<MonthStarts> UsualStarts{
     {1, 6, {{5, {1948, 1952, 1956, 1960, 1964, 1966, 1968, 1972, 1976, 1980, 1984, 1985, 1988, 1989,
                  1992, 1993, 1996, 1997, 2000, 2001, 2004, 2005}},
             {7, {1933}}}},
@@ -66,7 +67,7 @@ constexpr std::initializer_list<Correction> Corrections{
 
 constexpr auto MakeTable() {
     std::array<SolarMonthRow, LastTableYear - FirstTableYear + 1> t{};
-    for (const MonthStarts& m : Starts) {
+    for (const MonthStarts& m : UsualStarts) {
         for (int y = FirstTableYear; y <= LastTableYear; ++y) {
             int d = m.usualDay;
             for (const OtherDay& o : m.others)
@@ -85,22 +86,43 @@ constexpr auto Table = MakeTable();
 static_assert(Table[0][1] == 5 && Table[0][0] == 6);  // 1924: Tiger on 5 February, Ox on 6 January
 static_assert(Table[1933 - FirstTableYear][0] == 6);
 
+// The same table as one ordered list of the days on which months begin, so a
+// date's month is found from its day number without taking the date apart.
+struct MonthStart {
+    long day;   // date value of the first day
+    int month;  // the solar month that begins then
+};
+constexpr std::size_t MonthStartCount = 1 + 12 * (LastTableYear - FirstTableYear + 1);
+
+constexpr auto MakeBeginnings() {
+    using namespace std::chrono;
+    std::array<MonthStart, MonthStartCount> starts{};
+    // Before the Ox month of 1924 runs the Rat month that began in December 1923.
+    starts[0] = {(sys_days{year{FirstTableYear} / January / 1} - DateEpoch).count(), 1};
+    std::size_t k = 1;
+    for (int y = FirstTableYear; y <= LastTableYear; ++y)
+        for (unsigned cm = 1; cm <= 12; ++cm) {
+            const auto first = Table[static_cast<std::size_t>(y - FirstTableYear)][cm - 1];
+            starts[k++] = {(sys_days{year{y} / month{cm} / day{first}} - DateEpoch).count(),
+                           static_cast<int>(cm % 12 + 1)};
+        }
+    return starts;
+}
+constexpr auto MonthBeginnings = MakeBeginnings();
+
 }  // namespace
 
 const std::array<SolarMonthRow, LastTableYear - FirstTableYear + 1> SolarMonthTable = Table;
 
 int SolarMonth(const ChartState& s) noexcept {
-    const auto date = DecodeDate(s.BirthDate);
-    const int y = static_cast<int>(date.year());
-    const auto cm = static_cast<unsigned>(date.month());  // 1..12
-    const auto d = static_cast<unsigned>(date.day());
-    const int calendarMonth = static_cast<int>(cm);
-    // The month that begins in calendar month cm is cm + 1 (December's is 1).
-    const int beginning = calendarMonth % 12 + 1;
-    const int before = calendarMonth == 1 ? 1 : calendarMonth;  // January's early days are still the Rat month
-    if (y < FirstTableYear || y > LastTableYear) return before;
-    const unsigned first = Table[static_cast<std::size_t>(y - FirstTableYear)][cm - 1];
-    return d >= first ? beginning : before;
+    const long n = DayNumber(s.BirthDate);
+    // Months last about a twelfth of a year: start from the month that an
+    // average month's length gives and step to the one that holds the date.
+    const long elapsed = std::max(0L, n - MonthBeginnings[0].day);
+    std::size_t i = std::min(static_cast<std::size_t>(elapsed * 4800 / 146097), MonthStartCount - 1);
+    while (i > 0 && n < MonthBeginnings[i].day) --i;
+    while (i + 1 < MonthStartCount && n >= MonthBeginnings[i + 1].day) ++i;
+    return MonthBeginnings[i].month;
 }
 
 }  // namespace korvilen

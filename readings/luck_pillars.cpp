@@ -9,10 +9,8 @@
 namespace korvilen {
 namespace {
 
-std::optional<int> Step(const ChartState& s, int n, long from, int size) noexcept {
-    const auto d = LuckDirection(s.Sex, s.YearGan);
-    if (!d) return std::nullopt;
-    return Wrap(*d == Direction::Forward ? from + n : from - n, size);
+int Step(Direction d, int n, long from, int size) noexcept {
+    return Wrap(d == Direction::Forward ? from + n : from - n, size);
 }
 
 constexpr std::array<WidgetId, 6> GanLabels{WidgetId::Label_Tgan1, WidgetId::Label_Tgan2, WidgetId::Label_Tgan3,
@@ -32,9 +30,17 @@ std::optional<Direction> LuckDirection(long sex, long yearGan) noexcept {
     return std::nullopt;
 }
 
-std::optional<int> TableGan(const ChartState& s, int n) noexcept { return Step(s, n, MonthGan(s), 10); }
+std::optional<int> TableGan(const ChartState& s, int n) noexcept {
+    const auto d = LuckDirection(s.Sex, s.YearGan);
+    if (!d) return std::nullopt;
+    return Step(*d, n, MonthGan(s), 10);
+}
 
-std::optional<int> TableZhi(const ChartState& s, int n) noexcept { return Step(s, n, SolarMonth(s), 12); }
+std::optional<int> TableZhi(const ChartState& s, int n) noexcept {
+    const auto d = LuckDirection(s.Sex, s.YearGan);
+    if (!d) return std::nullopt;
+    return Step(*d, n, SolarMonth(s), 12);
+}
 
 std::optional<int> StartAge(std::optional<Direction> d, int dayOfBirth) noexcept {
     if (dayOfBirth < 8) return 1;
@@ -48,12 +54,15 @@ std::optional<int> StartAge(const ChartState& s) noexcept {
 }
 
 void PrintTable(const ChartState& s, ChartView& v) {
-    for (int n = 1; n <= 6; ++n)
-        if (const auto g = Gan(TableGan(s, n).value_or(0)))
-            v.SetText(GanLabels[static_cast<std::size_t>(n - 1)], g->label);
-    for (int n = 1; n <= 6; ++n)
-        if (const auto z = Zhi(TableZhi(s, n).value_or(0)))
-            v.SetText(ZhiLabels[static_cast<std::size_t>(n - 1)], z->label);
+    // The twelve steps of TableGan and TableZhi, from one month pillar.
+    if (const auto d = LuckDirection(s.Sex, s.YearGan)) {
+        const int monthGan = MonthGan(s);
+        const int monthZhi = SolarMonth(s);
+        for (int n = 1; n <= 6; ++n)
+            v.SetText(GanLabels[static_cast<std::size_t>(n - 1)], GanTable[static_cast<std::size_t>(Step(*d, n, monthGan, 10) - 1)].label);
+        for (int n = 1; n <= 6; ++n)
+            v.SetText(ZhiLabels[static_cast<std::size_t>(n - 1)], ZhiTable[static_cast<std::size_t>(Step(*d, n, monthZhi, 12) - 1)].label);
+    }
     const auto start = StartAge(s);
     if (!start) return;
     for (int n = 1; n <= 6; ++n) {
