@@ -59,9 +59,9 @@ void PrintTable(const ChartState& s, ChartView& v) {
         const int monthGan = MonthGan(s);
         const int monthZhi = SolarMonth(s);
         for (int n = 1; n <= 6; ++n)
-            v.SetText(GanLabels[static_cast<std::size_t>(n - 1)], GanTable[static_cast<std::size_t>(Step(*d, n, monthGan, 10) - 1)].label);
+            v.SetText(GanLabels[static_cast<std::size_t>(n - 1)], Gan(Step(*d, n, monthGan, 10))->label);
         for (int n = 1; n <= 6; ++n)
-            v.SetText(ZhiLabels[static_cast<std::size_t>(n - 1)], ZhiTable[static_cast<std::size_t>(Step(*d, n, monthZhi, 12) - 1)].label);
+            v.SetText(ZhiLabels[static_cast<std::size_t>(n - 1)], Zhi(Step(*d, n, monthZhi, 12))->label);
     }
     const auto start = StartAge(s);
     if (!start) return;
