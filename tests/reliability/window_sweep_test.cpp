@@ -143,10 +143,10 @@ void WindowSweepTest::sweep() {
 
     TMainForm f;
     Application::SetMainWindow(&f);
-    auto* lists = std::array{f.findChild<QComboBox*>("ComboBox1"), f.findChild<QComboBox*>("ComboBox2"),
-                             f.findChild<QComboBox*>("ComboBox3"), f.findChild<QComboBox*>("ComboBox4"),
-                             f.findChild<QComboBox*>("ComboBox5")}
-                      .data();
+    const std::array lists{f.findChild<QComboBox*>("ComboBox1"), f.findChild<QComboBox*>("ComboBox2"),
+                           f.findChild<QComboBox*>("ComboBox3"), f.findChild<QComboBox*>("ComboBox4"),
+                           f.findChild<QComboBox*>("ComboBox5")};
+    for (QComboBox* list : lists) QVERIFY(list);
     auto* calculate = f.findChild<QPushButton*>("Button2");
     QVERIFY(calculate);
 
