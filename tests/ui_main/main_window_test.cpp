@@ -263,6 +263,7 @@ private slots:
     void impossibleDate();
     void missingPicture_data();
     void missingPicture();
+    void withoutLibrary();
     void manyCalculations();
     void oneRepaint();
     void longestTextsFit();
@@ -428,6 +429,7 @@ void MainWindowTest::calculation() {
     Application::SetMainWindow(&f);
     Select(f, selection);
     Calculate(f);
+    QVERIFY(f.ResModule());  // the library beside the program was used
     const Recorder r = Expected(selection);
 
     for (std::size_t i = 0; i < WrittenWidgetCount; ++i) {
@@ -589,6 +591,26 @@ void MainWindowTest::missingPicture() {
         elementButtons += Button(f, name)->isVisibleTo(&f) ? 1 : 0;
     const bool reachedElement = partial.written[static_cast<std::size_t>(WidgetId::Label_Element)].text.has_value();
     QCOMPARE(elementButtons, reachedElement ? 1 : 0);
+}
+
+void MainWindowTest::withoutLibrary() {
+    // No library beside the program: the same chart, with the built-in pictures.
+    TMainForm f;
+    Application::SetMainWindow(&f);
+    f.SetLibraryFileName(QStringLiteral("no_such_library.dll"));
+    const Selection s{15, 5, 1980, 6, 2};
+    Select(f, s);
+    MessageBoxWatch watch;
+    Calculate(f);
+    QVERIFY(!watch.seen);
+    QCOMPARE(f.ResModule(), nullptr);
+    const Recorder r = Expected(s);
+    for (std::size_t i = 0; i < WrittenWidgetCount; ++i) {
+        const auto id = static_cast<WidgetId>(i);
+        if (IsImage(id))
+            QVERIFY(qobject_cast<VclImage*>(f.Widget(id))->picture() ==
+                    LoadBitmap(nullptr, r.written[i].picture->toStdString()));
+    }
 }
 
 void MainWindowTest::manyCalculations() {
