@@ -6,9 +6,8 @@
 // a few of its links followed, which exercises the viewer's own resource
 // loading. Besides the sanitizers' checks:
 //   - a file is accepted only if it is valid UTF-8 without control characters
-//     (other than tab, line feed, form feed and carriage return), but for a
-//     last character cut short, which the reader drops; a refusal always
-//     comes with a reason;
+//     (other than tab, line feed, form feed and carriage return); a refusal
+//     always comes with a reason;
 //   - the viewer shows a document exactly when the reader accepted the file,
 //     serves nothing but the document itself, and its links stay inside it.
 #include <sys/mman.h>
@@ -64,18 +63,6 @@ bool IsCleanUtf8Text(std::string_view s) {
         i += static_cast<std::size_t>(extra) + 1;
     }
     return true;
-}
-
-// The bytes without a last character that is cut short (a lead byte and fewer
-// continuation bytes than it announces); the reader drops such a tail.
-std::string_view WithoutCutLastCharacter(std::string_view s) {
-    for (std::size_t back = 1; back <= 3 && back <= s.size(); ++back) {
-        const auto c = static_cast<unsigned char>(s[s.size() - back]);
-        if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-        const std::size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        return need > back ? s.substr(0, s.size() - back) : s;
-    }
-    return s;
 }
 
 // The help file lives in memory; the reader opens it by a path like any file.
@@ -141,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QString error;
     const std::optional<QString> text = ReadHelpFile(file->Path(), error);
     if (text) {
-        if (!IsCleanUtf8Text(WithoutCutLastCharacter(bytes))) Fail("accepted a file that is not clean UTF-8 text");
+        if (!IsCleanUtf8Text(bytes)) Fail("accepted a file that is not clean UTF-8 text");
         if (text->trimmed().isEmpty()) Fail("accepted a file without text");
     } else if (error.isEmpty()) {
         Fail("refused a file without saying why");

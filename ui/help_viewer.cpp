@@ -15,6 +15,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace korvilen::ui {
 namespace {
 
@@ -54,8 +56,14 @@ std::optional<QString> ReadHelpFile(const QString& path, QString& error) {
         error = QStringLiteral("Файл справки не удается прочитать.");
         return std::nullopt;
     }
-    // The size on disk can change while we read, so the cap is on what is read.
-    const QByteArray bytes = file.read(MaxHelpFileSize + 1);
+    // The size on disk can change while we read, so the cap is on what is read;
+    // reading in pieces keeps a small file from costing the whole cap.
+    QByteArray bytes;
+    while (bytes.size() <= MaxHelpFileSize) {
+        const QByteArray piece = file.read(std::min<qint64>(64 * 1024, MaxHelpFileSize + 1 - bytes.size()));
+        if (piece.isEmpty()) break;
+        bytes += piece;
+    }
     if (bytes.size() > MaxHelpFileSize) {
         error = QStringLiteral("Файл справки слишком велик.");
         return std::nullopt;
@@ -65,7 +73,9 @@ std::optional<QString> ReadHelpFile(const QString& path, QString& error) {
                                                      : QStringLiteral("Файл справки не удается прочитать.");
         return std::nullopt;
     }
-    QStringDecoder decode(QStringDecoder::Utf8);
+    // Stateless, so that a last character cut short counts as an error
+    // instead of being held back and dropped.
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decode(bytes);
     if (decode.hasError() || LooksBinary(text)) {
         error = QStringLiteral("Файл справки поврежден или имеет неизвестный формат.");

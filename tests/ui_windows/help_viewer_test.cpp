@@ -149,6 +149,8 @@ private slots:
         QTest::newRow("binary") << QByteArray("<html>\0\1\2\3</html>", 17) << QStringLiteral("неизвестный формат");
         // Code page 1251 is not UTF-8.
         QTest::newRow("cp1251") << QByteArray("<p>\xD1\xEF\xF0\xE0\xE2\xEA\xE0</p>") << QStringLiteral("неизвестный формат");
+        // A file cut off inside its last character.
+        QTest::newRow("cut short") << QByteArray("<p>\xD0\x9A\xD0") << QStringLiteral("неизвестный формат");
     }
     void reportsFilesItCannotShow() {
         QFETCH(QByteArray, bytes);
