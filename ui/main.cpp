@@ -5,6 +5,8 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // Lets the desktop tie the window to its entry and icon (Wayland needs it).
+    QGuiApplication::setDesktopFileName(QStringLiteral("ru.korvilen.Korvilen"));
     korvilen::ui::Program program;
     return program.Run();
 }
