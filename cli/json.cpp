@@ -132,8 +132,10 @@ const std::array<KeyPrefix, WrittenWidgetCount>& KeyPrefixes() {
         std::array<KeyPrefix, WrittenWidgetCount> p;
         for (std::size_t i = 0; i < p.size(); ++i) {
             const auto w = static_cast<WidgetId>(i);
-            std::string text = "\"" + std::string(WidgetName(w)) +
-                               (IsImage(w) ? "\":{\"picture\":" : "\":{\"text\":");
+            // Appended piece by piece: GCC 12 at -O3 warns falsely on "x" + std::string.
+            std::string text(1, '"');
+            text.append(WidgetName(w));
+            text.append(IsImage(w) ? "\":{\"picture\":" : "\":{\"text\":");
             if (text.size() > KeyPrefix::Block) std::abort();  // widget names are short
             text.copy(p[i].bytes.data(), text.size());
             p[i].size = text.size();
