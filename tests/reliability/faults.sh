@@ -35,12 +35,19 @@ install_to() {
 
 # Runs the session: case name, directory to start in, then the command.
 session() {
-  local dir=$1
+  local dir=$1 try
   shift
-  (cd "$dir" && timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" \
-     bash "$here/window_session.sh" "$work/$case/shots" "$work/$case/trace" \
-     env QT_QPA_PLATFORM=xcb ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@") \
-     >"$work/$case/session.log" 2>&1
+  # A virtual X server that was not ready to take the program is the test
+  # machine's fault, not the program's: that session is run once more.
+  for try in 1 2; do
+    rm -rf "$work/$case/shots" "$work/$case/trace"
+    (cd "$dir" && timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" \
+       bash "$here/window_session.sh" "$work/$case/shots" "$work/$case/trace" \
+       env QT_QPA_PLATFORM=xcb ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@") \
+       >"$work/$case/session.log" 2>&1
+    grep -qE 'could not connect to display|no Qt platform plugin could be initialized' "$work/$case/session.log" || break
+    echo "note $case: the X server was not ready; running the session again" >&2
+  done
   result=$(cat "$work/$case/shots/result" 2>/dev/null)
 }
 
