@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/chart.h"
+#include "calculation/calculation.h"
 #include "cli/chart_cli.h"
 
 namespace {

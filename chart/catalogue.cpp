@@ -2,6 +2,22 @@
 
 namespace korvilen {
 
+std::string_view ColourName(Colour c) noexcept {
+    switch (c) {
+    case Colour::clBlack: return "clBlack";
+    case Colour::clMaroon: return "clMaroon";
+    case Colour::clGreen: return "clGreen";
+    case Colour::clNavy: return "clNavy";
+    case Colour::clPurple: return "clPurple";
+    case Colour::clTeal: return "clTeal";
+    case Colour::clSilver: return "clSilver";
+    case Colour::clRed: return "clRed";
+    case Colour::clBlue: return "clBlue";
+    case Colour::clWhite: return "clWhite";
+    }
+    return {};
+}
+
 void FormatDate(TextBuffer& out, std::chrono::year_month_day d) {
     const auto month = static_cast<unsigned>(d.month());
     out << static_cast<unsigned>(d.day()) << "." << (month < 10 ? "0" : "") << month << "."

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "chart/text_buffer.h"
-#include "chart/view.h"
 
 #include <array>
 #include <chrono>
@@ -13,6 +12,23 @@
 #include <string_view>
 
 namespace korvilen {
+
+// Font colours under the names the program gives them; values are RGB.
+enum class Colour : std::uint32_t {
+    clBlack = 0x000000,
+    clMaroon = 0x800000,
+    clGreen = 0x008000,
+    clNavy = 0x000080,
+    clPurple = 0x800080,
+    clTeal = 0x008080,
+    clSilver = 0xC0C0C0,
+    clRed = 0xFF0000,
+    clBlue = 0x0000FF,
+    clWhite = 0xFFFFFF,
+};
+
+std::string_view ColourName(Colour c) noexcept;
+constexpr std::uint32_t Rgb(Colour c) noexcept { return static_cast<std::uint32_t>(c); }
 
 enum class Element : std::uint8_t { Wood, Fire, Earth, Metal, Water };  // the order of the stems
 enum class Polarity : std::uint8_t { Yang, Yin };
@@ -42,43 +58,45 @@ constexpr const ElementRow& Describe(Element e) noexcept {
 struct GanRow {
     std::string_view label;    // name (number) - polarity letter, element letter
     std::string_view picture;  // bitmap resource name
+    std::string_view glyph;    // the Chinese character the picture shows
     Element element;
 };
 
 inline constexpr std::array<GanRow, 10> GanTable{{
-    {"Цзя (1) - ЯД", "GAN_01", Element::Wood},   // 甲
-    {"И (2) - ИД", "GAN_02", Element::Wood},     // 乙
-    {"Бин (3) - ЯО", "GAN_03", Element::Fire},   // 丙
-    {"Дин (4) - ИО", "GAN_04", Element::Fire},   // 丁
-    {"У (5) - ЯЗ", "GAN_05", Element::Earth},    // 戊
-    {"Цзи (6) - ИЗ", "GAN_06", Element::Earth},  // 己
-    {"Гэн (7) - ЯМ", "GAN_07", Element::Metal},  // 庚
-    {"Синь (8) - ИМ", "GAN_08", Element::Metal}, // 辛
-    {"Жэнь (9) - ЯВ", "GAN_09", Element::Water}, // 壬
-    {"Гуй (10) - ИВ", "GAN_10", Element::Water}, // 癸
+    {"Цзя (1) - ЯД", "GAN_01", "甲", Element::Wood},
+    {"И (2) - ИД", "GAN_02", "乙", Element::Wood},
+    {"Бин (3) - ЯО", "GAN_03", "丙", Element::Fire},
+    {"Дин (4) - ИО", "GAN_04", "丁", Element::Fire},
+    {"У (5) - ЯЗ", "GAN_05", "戊", Element::Earth},
+    {"Цзи (6) - ИЗ", "GAN_06", "己", Element::Earth},
+    {"Гэн (7) - ЯМ", "GAN_07", "庚", Element::Metal},
+    {"Синь (8) - ИМ", "GAN_08", "辛", Element::Metal},
+    {"Жэнь (9) - ЯВ", "GAN_09", "壬", Element::Water},
+    {"Гуй (10) - ИВ", "GAN_10", "癸", Element::Water},
 }};
 
 struct ZhiRow {
     std::string_view label;
     std::string_view picture;
+    std::string_view glyph;
     Element element;
     std::string_view animal;  // genitive, the only form the program shows
     Gender gender;            // picks the colour adjective
 };
 
 inline constexpr std::array<ZhiRow, 12> ZhiTable{{
-    {"Цзы (1) - ЯВ", "ZHI_01", Element::Water, "Крысы", Gender::Feminine},     // 子
-    {"Чоу (2) - ИЗ", "ZHI_02", Element::Earth, "Быка", Gender::Masculine},     // 丑
-    {"Инь (3) - ЯД", "ZHI_03", Element::Wood, "Тигра", Gender::Masculine},     // 寅
-    {"Мао (4) - ИД", "ZHI_04", Element::Wood, "Кролика", Gender::Masculine},   // 卯
-    {"Чэнь (5) - ЯЗ", "ZHI_05", Element::Earth, "Дракона", Gender::Masculine}, // 辰
-    {"Сы (6) - ИО", "ZHI_06", Element::Fire, "Змеи", Gender::Feminine},        // 巳
-    {"У (7) - ЯО", "ZHI_07", Element::Fire, "Лошади", Gender::Feminine},       // 午
-    {"Вэй (8) - ИЗ", "ZHI_08", Element::Earth, "Барана", Gender::Masculine},   // 未
-    {"Шэнь (9) - ЯМ", "ZHI_09", Element::Metal, "Обезьяны", Gender::Feminine}, // 申
-    {"Ю (10) - ИМ", "ZHI_10", Element::Metal, "Петуха", Gender::Masculine},    // 酉
-    {"Сюй (11) - ЯЗ", "ZHI_11", Element::Earth, "Собаки", Gender::Feminine},   // 戌
-    {"Хай (12) - ИВ", "ZHI_12", Element::Water, "Свиньи", Gender::Feminine},   // 亥
+    {"Цзы (1) - ЯВ", "ZHI_01", "子", Element::Water, "Крысы", Gender::Feminine},
+    {"Чоу (2) - ИЗ", "ZHI_02", "丑", Element::Earth, "Быка", Gender::Masculine},
+    {"Инь (3) - ЯД", "ZHI_03", "寅", Element::Wood, "Тигра", Gender::Masculine},
+    {"Мао (4) - ИД", "ZHI_04", "卯", Element::Wood, "Кролика", Gender::Masculine},
+    {"Чэнь (5) - ЯЗ", "ZHI_05", "辰", Element::Earth, "Дракона", Gender::Masculine},
+    {"Сы (6) - ИО", "ZHI_06", "巳", Element::Fire, "Змеи", Gender::Feminine},
+    {"У (7) - ЯО", "ZHI_07", "午", Element::Fire, "Лошади", Gender::Feminine},
+    {"Вэй (8) - ИЗ", "ZHI_08", "未", Element::Earth, "Барана", Gender::Masculine},
+    {"Шэнь (9) - ЯМ", "ZHI_09", "申", Element::Metal, "Обезьяны", Gender::Feminine},
+    {"Ю (10) - ИМ", "ZHI_10", "酉", Element::Metal, "Петуха", Gender::Masculine},
+    {"Сюй (11) - ЯЗ", "ZHI_11", "戌", Element::Earth, "Собаки", Gender::Feminine},
+    {"Хай (12) - ИВ", "ZHI_12", "亥", Element::Water, "Свиньи", Gender::Feminine},
 }};
 
 // Lookups by 1-based number; empty for a number outside the table.

@@ -4,10 +4,6 @@
 #include "chart/pillars.h"
 #include "chart/solar_month.h"
 #include "chart/year_tables.h"
-#include "readings/balance.h"
-#include "readings/gua.h"
-#include "readings/luck_pillars.h"
-#include "readings/personal_element.h"
 
 namespace korvilen {
 namespace {
@@ -40,12 +36,14 @@ void ShowYearLine(ChartView& v, WidgetId label, int index, YearSpan span) {
 }  // namespace
 
 void PrintLunar(const ChartState& s, ChartView& v) {
+    const StepScope step(v, DisplayStep::Lunar);
     if (!InYearRange(s.LunarYear)) return;
     const int index = static_cast<int>(s.LunarYear);
     ShowYearLine(v, WidgetId::Label_YLunarAnimal, index, LunarYearSpan(index));
 }
 
 void PrintSolar(ChartState& s, ChartView& v) {
+    const StepScope step(v, DisplayStep::Solar);
     if (InYearRange(s.SolarYear)) {
         const int index = static_cast<int>(s.SolarYear);
         const Pillar p = YearPillar(1900 + index);
@@ -59,35 +57,25 @@ void PrintSolar(ChartState& s, ChartView& v) {
         v.LoadBitmap(WidgetId::Image_YSolarZhi, zhi.picture);
         ShowYearLine(v, WidgetId::Label_YSolarAnimal, index, SolarYearSpan(index));
     }
-    v.PrintMonth(s);
+    PrintMonth(s, v);
 }
 
 void PrintMonth(const ChartState& s, ChartView& v) {
+    const StepScope step(v, DisplayStep::Month);
     ShowGan(v, WidgetId::Label_Mgan, WidgetId::Image_Mgan, MonthGan(s));
     ShowZhi(v, WidgetId::Label_Mzhi, WidgetId::Image_Mzhi, SolarMonth(s));
 }
 
 void PrintDay(const ChartState& s, ChartView& v) {
+    const StepScope step(v, DisplayStep::Day);
     ShowGan(v, WidgetId::Label_DayGan, WidgetId::Image_Dgan, DayGan(s));
     ShowZhi(v, WidgetId::Label_DayZhi, WidgetId::Image_Dzhi, DayZhi(s));
 }
 
 void PrintHour(const ChartState& s, ChartView& v) {
+    const StepScope step(v, DisplayStep::Hour);
     ShowGan(v, WidgetId::Label_HourGan, WidgetId::Image_Hgan, HourGan(s));
     ShowZhi(v, WidgetId::Label_HourZhi, WidgetId::Image_Hzhi, static_cast<int>(s.HourZhi));
-}
-
-void RunDisplaySteps(ChartState& s, ChartView& v) {
-    PrintLunar(s, v);
-    PrintSolar(s, v);
-    v.PrintMonth(s);  // once more; it writes the same as the run inside PrintSolar
-    PrintGua(s, v);
-    ElementFreq(s, v);
-    YinYangFreq(s, v);
-    PrintElement(s, v);
-    PrintTable(s, v);
-    PrintDay(s, v);
-    PrintHour(s, v);
 }
 
 }  // namespace korvilen

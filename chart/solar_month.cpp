@@ -65,8 +65,8 @@ constexpr std::initializer_list<Correction> Corrections{
     // 7 August 1933 stays in month 8: the start of autumn fell on 8 August that year.
 };
 
-constexpr auto MakeTable() {
-    std::array<SolarMonthRow, LastTableYear - FirstTableYear + 1> t{};
+constexpr SolarMonthYears MakeTable() {
+    SolarMonthYears t{};
     for (const MonthStarts& m : UsualStarts) {
         for (int y = FirstTableYear; y <= LastTableYear; ++y) {
             int d = m.usualDay;
@@ -82,47 +82,21 @@ constexpr auto MakeTable() {
     return t;
 }
 
-constexpr auto Table = MakeTable();
-static_assert(Table[0][1] == 5 && Table[0][0] == 6);  // 1924: Tiger on 5 February, Ox on 6 January
-static_assert(Table[1933 - FirstTableYear][0] == 6);
-
-// The same table as one ordered list of the days on which months begin, so a
-// date's month is found from its day number without taking the date apart.
-struct MonthStart {
-    long day;   // date value of the first day
-    int month;  // the solar month that begins then
-};
-constexpr std::size_t MonthStartCount = 1 + 12 * (LastTableYear - FirstTableYear + 1);
-
-constexpr auto MakeBeginnings() {
-    using namespace std::chrono;
-    std::array<MonthStart, MonthStartCount> starts{};
-    // Before the Ox month of 1924 runs the Rat month that began in December 1923.
-    starts[0] = {(sys_days{year{FirstTableYear} / January / 1} - DateEpoch).count(), 1};
-    std::size_t k = 1;
-    for (int y = FirstTableYear; y <= LastTableYear; ++y)
-        for (unsigned cm = 1; cm <= 12; ++cm) {
-            const auto first = Table[static_cast<std::size_t>(y - FirstTableYear)][cm - 1];
-            starts[k++] = {(sys_days{year{y} / month{cm} / day{first}} - DateEpoch).count(),
-                           static_cast<int>(cm % 12 + 1)};
-        }
-    return starts;
-}
-constexpr auto MonthBeginnings = MakeBeginnings();
-
 }  // namespace
 
-const std::array<SolarMonthRow, LastTableYear - FirstTableYear + 1> SolarMonthTable = Table;
+constinit const SolarMonthYears SolarMonthTable = MakeTable();
+static_assert(MakeTable()[0][1] == 5 && MakeTable()[0][0] == 6);  // 1924: Tiger on 5 February, Ox on 6 January
+static_assert(MakeTable()[1933 - FirstTableYear][0] == 6);
 
 int SolarMonth(const ChartState& s) noexcept {
-    const long n = DayNumber(s.BirthDate);
-    // Months last about a twelfth of a year: start from the month that an
-    // average month's length gives and step to the one that holds the date.
-    const long elapsed = std::max(0L, n - MonthBeginnings[0].day);
-    std::size_t i = std::min(static_cast<std::size_t>(elapsed * 4800 / 146097), MonthStartCount - 1);
-    while (i > 0 && n < MonthBeginnings[i].day) --i;
-    while (i + 1 < MonthStartCount && n >= MonthBeginnings[i + 1].day) ++i;
-    return MonthBeginnings[i].month;
+    const std::chrono::year_month_day date = DecodeDate(s.BirthDate);
+    const int y = static_cast<int>(date.year());
+    const unsigned m = static_cast<unsigned>(date.month());
+    if (y < FirstTableYear || y > LastTableYear) return 1;  // never for a date that can be entered
+    const unsigned first = SolarMonthTable[static_cast<std::size_t>(y - FirstTableYear)][m - 1];
+    // Before this calendar month's solar month begins, the one that began in
+    // the calendar month before still runs (January's: December's Rat month).
+    return static_cast<unsigned>(date.day()) >= first ? MonthBeginningIn(m) : MonthBeginningIn(m == 1 ? 12 : m - 1);
 }
 
 }  // namespace korvilen

@@ -17,7 +17,13 @@ inline constexpr int LastTableYear = 2007;
 // on which the solar month beginning in that calendar month starts: January
 // starts month 2, February month 3, ... November month 12, December month 1.
 using SolarMonthRow = std::array<std::uint8_t, 12>;
-extern const std::array<SolarMonthRow, LastTableYear - FirstTableYear + 1> SolarMonthTable;
+using SolarMonthYears = std::array<SolarMonthRow, LastTableYear - FirstTableYear + 1>;
+extern const SolarMonthYears SolarMonthTable;
+
+// The solar month that begins in a calendar month (1..12).
+constexpr int MonthBeginningIn(unsigned calendarMonth) noexcept {
+    return static_cast<int>(calendarMonth % 12 + 1);
+}
 
 // The solar month (branch number 1..12) of BirthDate.
 int SolarMonth(const ChartState& s) noexcept;

@@ -1,33 +1,31 @@
 // A short text built on the stack: the display steps compose labels of a few
-// dozen characters many times per second, so they avoid the heap.
+// dozen characters for every chart, so they avoid the heap.
 #pragma once
 
-#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstddef>
+#include <stdexcept>
 #include <string_view>
 
 namespace korvilen {
 
 class TextBuffer {
 public:
-    static constexpr std::size_t Capacity = 160;  // the longest year line is under 100 bytes
+    // The longest text of a chart, a year line, is under 100 bytes; a text
+    // that does not fit is a fault of ours, never cut short quietly.
+    static constexpr std::size_t Capacity = 160;
 
-    TextBuffer& operator<<(std::string_view s) noexcept {
-        const std::size_t n = std::min(s.size(), Capacity - len_);
-        std::copy_n(s.data(), n, buf_.data() + len_);
-        len_ += n;
+    TextBuffer& operator<<(std::string_view s) {
+        if (s.size() > Capacity - len_) throw std::length_error("text longer than its buffer");
+        s.copy(buf_.data() + len_, s.size());
+        len_ += s.size();
         return *this;
     }
-    TextBuffer& operator<<(unsigned v) noexcept {
-        std::array<char, 10> digits{};
-        std::size_t k = 0;
-        do {
-            digits[k++] = static_cast<char>('0' + v % 10);
-            v /= 10;
-        } while (v != 0);
-        while (k > 0 && len_ < Capacity) buf_[len_++] = digits[--k];
-        return *this;
+    TextBuffer& operator<<(unsigned v) {
+        std::array<char, 10> digits;
+        const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), v).ptr;
+        return *this << std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data()));
     }
     std::string_view view() const noexcept { return {buf_.data(), len_}; }
 

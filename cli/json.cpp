@@ -8,8 +8,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "chart/chart_state.h"
-#include "chart/display.h"
+#include "calculation/calculation.h"
 #include "cli/chart_cli.h"
 
 namespace korvilen::cli {

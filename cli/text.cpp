@@ -2,64 +2,41 @@
 // the pillar table (hour, day, month, year), the Gua area, the element area
 // and the luck pillars.
 #include <array>
-#include <charconv>
 
+#include "chart/catalogue.h"
 #include "cli/chart_cli.h"
+#include "readings/gua.h"
 
 namespace korvilen::cli {
 namespace {
 
 using W = WidgetId;
 
-// The Chinese characters that the stem and branch pictures show.
-constexpr std::array<std::string_view, 10> StemGlyphs{"甲", "乙", "丙", "丁", "戊",
-                                                       "己", "庚", "辛", "壬", "癸"};
-constexpr std::array<std::string_view, 12> BranchGlyphs{"子", "丑", "寅", "卯", "辰", "巳",
-                                                         "午", "未", "申", "酉", "戌", "亥"};
-
-struct TrigramGlyph {
-    std::string_view picture;
-    std::string_view glyph;
-};
-constexpr std::array<TrigramGlyph, 8> TrigramGlyphs{{
-    {"T_KAN", "☵"}, {"T_KUN", "☷"}, {"T_ZHEN", "☳"}, {"T_XUN", "☴"},
-    {"T_QIAN", "☰"}, {"T_DUI", "☱"}, {"T_GEN", "☶"}, {"T_LI", "☲"},
-}};
-
-// The favourable directions that each direction picture marks, numbered 1 to 4.
-struct Directions {
-    std::string_view picture;
-    std::string_view favourable;
-};
-constexpr std::array<Directions, 8> FavourableDirections{{
-    {"GUA_1", "ЮВ, В, Ю, С"},
-    {"GUA_2", "СВ, З, СЗ, ЮЗ"},
-    {"GUA_3", "Ю, С, ЮВ, В"},
-    {"GUA_4", "С, Ю, В, ЮВ"},
-    {"GUA_6", "З, СВ, ЮЗ, СЗ"},
-    {"GUA_7", "СЗ, ЮЗ, СВ, З"},
-    {"GUA_8", "ЮЗ, СЗ, З, СВ"},
-    {"GUA_9", "В, ЮВ, С, Ю"},
-}};
-
-// "GAN_06" -> 己; anything unknown is shown by its picture name.
+// The sign a picture shows ("GAN_06" -> 己, "T_KAN" -> ☵); anything unknown
+// is shown by its picture name.
 std::string_view PictureGlyph(std::string_view name) {
-    const auto number = [](std::string_view digits) {
-        unsigned v = 0;
-        auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-        return ec == std::errc{} && p == digits.data() + digits.size() ? v : 0u;
-    };
-    if (name.size() == 6 && name.substr(0, 4) == "GAN_") {
-        const unsigned n = number(name.substr(4));
-        if (n >= 1 && n <= StemGlyphs.size()) return StemGlyphs[n - 1];
-    }
-    if (name.size() == 6 && name.substr(0, 4) == "ZHI_") {
-        const unsigned n = number(name.substr(4));
-        if (n >= 1 && n <= BranchGlyphs.size()) return BranchGlyphs[n - 1];
-    }
-    for (const TrigramGlyph& t : TrigramGlyphs)
-        if (t.picture == name) return t.glyph;
+    for (const GanRow& g : GanTable)
+        if (g.picture == name) return g.glyph;
+    for (const ZhiRow& z : ZhiTable)
+        if (z.picture == name) return z.glyph;
+    for (const GuaRow& row : GuaTable)
+        if (row.trigramPicture == name) return row.trigramGlyph;
     return name;
+}
+
+// "ЮВ, В, Ю, С": the favourable directions a direction picture marks, by their numbers.
+void AppendFavourableDirections(std::string& out, std::string_view picture) {
+    for (const GuaRow& row : GuaTable) {
+        if (row.directionPicture != picture) continue;
+        std::string_view separator;
+        for (const Compass c : Directions(row, true)) {
+            out += separator;
+            out += CompassTable[static_cast<std::size_t>(c)].letters;
+            separator = ", ";
+        }
+        return;
+    }
+    out += picture;
 }
 
 std::size_t CodePoints(std::string_view utf8) noexcept {
@@ -149,10 +126,7 @@ void AppendChartText(std::string& out, const ChartInput& in, const CollectingVie
     out += PictureGlyph(text(W::Image_Bagua));
     out += '\n';
     Cell(out, "Благоприятные направления:", GuaCaption);
-    std::string_view directions = text(W::Image1);
-    for (const Directions& d : FavourableDirections)
-        if (d.picture == directions) directions = d.favourable;
-    out += directions;
+    AppendFavourableDirections(out, text(W::Image1));
     out += "\n\n";
 
     out += "Стихия личности: ";

@@ -30,6 +30,7 @@ void ShowCount(ChartView& v, WidgetId w, int count, std::string_view word) {
 }  // namespace
 
 void ElementFreq(const ChartState& s, ChartView& v) {
+    const StepScope step(v, DisplayStep::ElementFreq);
     const Balance b = Count(CharactersOf(s));
     constexpr std::array<std::pair<WidgetId, Element>, 5> order{{
         {WidgetId::Label_MetalFr, Element::Metal},
@@ -43,6 +44,7 @@ void ElementFreq(const ChartState& s, ChartView& v) {
 }
 
 void YinYangFreq(const ChartState& s, ChartView& v) {
+    const StepScope step(v, DisplayStep::YinYangFreq);
     const Balance b = Count(CharactersOf(s));
     ShowCount(v, WidgetId::Label_YinFr, b.yin, "Инь");
     ShowCount(v, WidgetId::Label_YangFr, b.yang, "Ян");

@@ -9,10 +9,6 @@
 namespace korvilen {
 namespace {
 
-int Step(Direction d, int n, long from, int size) noexcept {
-    return Wrap(d == Direction::Forward ? from + n : from - n, size);
-}
-
 constexpr std::array<WidgetId, 6> GanLabels{WidgetId::Label_Tgan1, WidgetId::Label_Tgan2, WidgetId::Label_Tgan3,
                                             WidgetId::Label_Tgan4, WidgetId::Label_Tgan5, WidgetId::Label_Tgan6};
 constexpr std::array<WidgetId, 6> ZhiLabels{WidgetId::Label_Tzhi1, WidgetId::Label_Tzhi2, WidgetId::Label_Tzhi3,
@@ -30,16 +26,24 @@ std::optional<Direction> LuckDirection(long sex, long yearGan) noexcept {
     return std::nullopt;
 }
 
+int LuckStem(Direction d, int monthGan, int n) noexcept {
+    return Wrap(d == Direction::Forward ? monthGan + n : monthGan - n, 10);
+}
+
+int LuckBranch(Direction d, int monthZhi, int n) noexcept {
+    return Wrap(d == Direction::Forward ? monthZhi + n : monthZhi - n, 12);
+}
+
 std::optional<int> TableGan(const ChartState& s, int n) noexcept {
     const auto d = LuckDirection(s.Sex, s.YearGan);
     if (!d) return std::nullopt;
-    return Step(*d, n, MonthGan(s), 10);
+    return LuckStem(*d, MonthGan(s), n);
 }
 
 std::optional<int> TableZhi(const ChartState& s, int n) noexcept {
     const auto d = LuckDirection(s.Sex, s.YearGan);
     if (!d) return std::nullopt;
-    return Step(*d, n, SolarMonth(s), 12);
+    return LuckBranch(*d, SolarMonth(s), n);
 }
 
 std::optional<int> StartAge(std::optional<Direction> d, int dayOfBirth) noexcept {
@@ -54,14 +58,15 @@ std::optional<int> StartAge(const ChartState& s) noexcept {
 }
 
 void PrintTable(const ChartState& s, ChartView& v) {
-    // The twelve steps of TableGan and TableZhi, from one month pillar.
+    const StepScope step(v, DisplayStep::Table);
+    // TableGan and TableZhi for n = 1..6, from one month pillar.
     if (const auto d = LuckDirection(s.Sex, s.YearGan)) {
         const int monthGan = MonthGan(s);
         const int monthZhi = SolarMonth(s);
         for (int n = 1; n <= 6; ++n)
-            v.SetText(GanLabels[static_cast<std::size_t>(n - 1)], Gan(Step(*d, n, monthGan, 10))->label);
+            v.SetText(GanLabels[static_cast<std::size_t>(n - 1)], Gan(LuckStem(*d, monthGan, n))->label);
         for (int n = 1; n <= 6; ++n)
-            v.SetText(ZhiLabels[static_cast<std::size_t>(n - 1)], Zhi(Step(*d, n, monthZhi, 12))->label);
+            v.SetText(ZhiLabels[static_cast<std::size_t>(n - 1)], Zhi(LuckBranch(*d, monthZhi, n))->label);
     }
     const auto start = StartAge(s);
     if (!start) return;

@@ -5,6 +5,7 @@
 #include "chart/chart_state.h"
 #include "chart/view.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace korvilen {
@@ -15,7 +16,12 @@ enum class Direction : std::uint8_t { Forward, Backward };
 // or year stem outside their ranges.
 std::optional<Direction> LuckDirection(long sex, long yearGan) noexcept;
 
-// Stem (1..10) and branch (1..12) of luck pillar n (1..6).
+// Luck pillar n (1..6) from the month pillar's stem (1..10) or branch (1..12):
+// n steps on in the run's direction.
+int LuckStem(Direction d, int monthGan, int n) noexcept;
+int LuckBranch(Direction d, int monthZhi, int n) noexcept;
+
+// Stem (1..10) and branch (1..12) of luck pillar n (1..6) of a chart.
 std::optional<int> TableGan(const ChartState& s, int n) noexcept;
 std::optional<int> TableZhi(const ChartState& s, int n) noexcept;
 // The age at which luck pillar 1 begins, 0..9.

@@ -43,6 +43,7 @@ std::optional<Stage> StageOf(Element e, long solarMonth) noexcept {
 WidgetId ElementButton(Element e) noexcept { return Buttons[static_cast<std::size_t>(e)]; }
 
 void PrintElement(const ChartState& s, ChartView& v) {
+    const StepScope step(v, DisplayStep::Element);
     const auto element = ElementOfGan(DayGan(s));
     if (!element) return;
     const ElementRow& row = Describe(*element);

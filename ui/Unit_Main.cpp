@@ -12,31 +12,18 @@
 #include <QPalette>
 #include <QScreen>
 
+#include <algorithm>
+#include <optional>
+
 namespace korvilen::ui {
 namespace {
 
-// The result widgets besides the element buttons: hidden until the first
-// calculation shows them.
-constexpr std::array<std::string_view, 73> ShownResultWidgets = {
-    "Label_Element", "Label_YangFr", "Label_YinFr", "Label_WoodFr", "Label_FireFr",
-    "Label_WaterFr", "Label_EarthFr", "Label_MetalFr", "Label_Elstad",
-    "Label_E1", "Label_E2", "Label_E3", "Label_E4", "Label_E5",
-    "Label_YLunarAnimal", "Label_YSolarGan", "Label_YSolarZhi", "Label_YSolarAnimal",
-    "Label_Mgan", "Label_Mzhi", "Label_DayGan", "Label_DayZhi", "Label_HourGan", "Label_HourZhi",
-    "Label_Gua", "Label_Bagua", "Label6", "Label7", "Label8", "Label9", "Label10", "Label11",
-    "Label_Tgan1", "Label_Tgan2", "Label_Tgan3", "Label_Tgan4", "Label_Tgan5", "Label_Tgan6",
-    "Label_Tzhi1", "Label_Tzhi2", "Label_Tzhi3", "Label_Tzhi4", "Label_Tzhi5", "Label_Tzhi6",
-    "Label_Age1", "Label_Age2", "Label_Age3", "Label_Age4", "Label_Age5", "Label_Age6",
-    "Bevel6", "Bevel7", "Bevel10", "Bevel11", "Bevel12", "Bevel13", "Bevel14", "Bevel15",
-    "Bevel16", "Bevel17", "Bevel18", "Bevel19", "Bevel20", "Bevel21", "Bevel22",
-    "Image_YSolarGan", "Image_YSolarZhi", "Image_Dgan", "Image_Dzhi", "Image_Hgan", "Image_Hzhi",
-    "Image_Bagua", "Image1",
-};
-
-constexpr std::array ElementButtons = {
-    WidgetId::Button_Fire, WidgetId::Button_Earth, WidgetId::Button_Metal,
-    WidgetId::Button_Water, WidgetId::Button_Wood,
-};
+// The element buttons close the table of written widgets.
+constexpr auto ElementButtons = [] {
+    std::array<WidgetId, WidgetCount - WrittenWidgetCount> buttons{};
+    for (std::size_t i = 0; i < buttons.size(); ++i) buttons[i] = static_cast<WidgetId>(WrittenWidgetCount + i);
+    return buttons;
+}();
 
 // What each picture shows, for screen readers: the label written just before it.
 struct PictureCaption {
@@ -62,10 +49,12 @@ QString ToQString(std::string_view s) {
 
 }  // namespace
 
-// The chart core's writes, into this window's widgets.
+// The chart core's writes, into this window's widgets. It lives for one
+// calculation and holds that calculation's reference to the resource library;
+// the month step holds one more of its own.
 class TMainForm::View final : public ChartView {
 public:
-    explicit View(TMainForm& form) : form_(form) {}
+    explicit View(TMainForm& form) : form_(form), calculation_(form.libraryFileName_) {}
 
     void SetText(WidgetId w, std::string_view utf8) override {
         if (auto* label = qobject_cast<VclLabel*>(form_.Widget(w)))
@@ -83,7 +72,7 @@ public:
             return;
         // A name the library lacks throws ResourceError: the calculation ends
         // here and what was written before stays.
-        const QImage picture = korvilen::ui::LoadBitmap(form_.resModule_, resourceName);
+        const QImage picture = korvilen::ui::LoadBitmap(Library(), resourceName);
         QString caption;
         for (const auto& pc : PictureCaptions) {
             if (pc.image == w)
@@ -97,22 +86,25 @@ public:
             button->show();
     }
 
-    // The month step holds a reference of its own to the library. Opening is
-    // counted, so this is normally the calculation's own handle; should the
-    // two differ (the file turned up or went away in between), the later
-    // steps go on with the calculation's handle, never with one just released.
-    void PrintMonth(const ChartState& s) override {
-        const ModuleHandle calculation = form_.resModule_;
-        {
-            const LibraryRef library(form_.libraryFileName_);
-            form_.resModule_ = library.get();
-            korvilen::PrintMonth(s, *this);
-        }
-        form_.resModule_ = calculation;
+    // Opening is counted, so the month step's reference is normally the
+    // calculation's own handle; should the two differ (the file turned up or
+    // went away in between), the month's pictures come through the month's
+    // reference and the later steps go on with the calculation's.
+    void StepBegins(DisplayStep step) override {
+        if (step == DisplayStep::Month)
+            month_.emplace(form_.libraryFileName_);
+    }
+    void StepEnds(DisplayStep step) noexcept override {
+        if (step == DisplayStep::Month)
+            month_.reset();
     }
 
 private:
+    ModuleHandle Library() const noexcept { return month_ ? month_->get() : calculation_.get(); }
+
     TMainForm& form_;
+    const LibraryRef calculation_;
+    std::optional<LibraryRef> month_;
 };
 
 TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TMainForm>()) {
@@ -120,8 +112,13 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
     ui_->setupUi(this);
     for (std::size_t i = 0; i < WidgetCount; ++i)
         written_[i] = findChild<QWidget*>(ToQString(WidgetName(static_cast<WidgetId>(i))));
-    for (std::size_t i = 0; i < ShownResultWidgets.size(); ++i)
-        shown_[i] = findChild<QWidget*>(ToQString(ShownResultWidgets[i]));
+    // The form marks the result widgets; all but the element buttons are
+    // shown by every calculation.
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const bool elementButton = std::ranges::find(written_.begin() + WrittenWidgetCount, written_.end(), w) != written_.end();
+        if (w->property("result").toBool() && !elementButton)
+            shown_.push_back(w);
+    }
     ConnectHandlers();
     FormCreate();
 }
@@ -187,8 +184,7 @@ void TMainForm::Calculate() {
               static_cast<unsigned>(ui_->ComboBox4->currentIndex() + 1),
               ui_->ComboBox5->currentIndex() + 1);
 
-    const LibraryRef library(libraryFileName_);
-    resModule_ = library.get();
+    View view(*this);  // opens the library for the calculation
 
     // Every write below only marks widgets for repainting; the whole new chart
     // is painted in one pass once the handler returns to the message loop.
@@ -197,7 +193,6 @@ void TMainForm::Calculate() {
     for (QWidget* w : shown_)
         w->show();
     LookupYears(state_);
-    View view(*this);
     RunDisplaySteps(state_, view);
 }
 

@@ -9,7 +9,7 @@
 // in Unit_Main.ui; this class adds the font, the frame and the handlers.
 #pragma once
 
-#include "chart/chart.h"
+#include "calculation/calculation.h"
 #include "resource_library.h"
 
 #include <QString>
@@ -18,6 +18,7 @@
 #include <array>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace Ui {
 class TMainForm;
@@ -50,8 +51,6 @@ public:
 
     // The values of the last calculation.
     const ChartState& State() const noexcept { return state_; }
-    // The library handle of the last calculation (null: built-in pictures).
-    ModuleHandle ResModule() const noexcept { return resModule_; }
     // The resource library a calculation opens, by its bare file name beside
     // the program: Qirv.dll, or another library planted there by a test.
     void SetLibraryFileName(const QString& fileName) { libraryFileName_ = fileName; }
@@ -76,10 +75,9 @@ private:
     std::unique_ptr<Ui::TMainForm> ui_;
     ChartState state_;
     QString libraryFileName_ = QString::fromLatin1(LibraryFileName);
-    ModuleHandle resModule_ = nullptr;
     TElement* element_ = nullptr;
     std::array<QWidget*, WidgetCount> written_{};
-    std::array<QWidget*, 73> shown_{};  // the result widgets a calculation shows
+    std::vector<QWidget*> shown_;  // the result widgets a calculation shows
 };
 
 }  // namespace korvilen::ui

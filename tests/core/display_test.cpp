@@ -38,6 +38,24 @@ TEST(Catalogue, LabelsAndPictures) {
     for (int y : {1923, 1983}) EXPECT_EQ(YearPillar(y).gan * 100 + YearPillar(y).zhi, 1012);
 }
 
+TEST(Catalogue, CharactersOfThePictures) {
+    std::string stems, branches;
+    for (const GanRow& g : GanTable) stems += g.glyph;
+    for (const ZhiRow& z : ZhiTable) branches += z.glyph;
+    EXPECT_EQ(stems, "甲乙丙丁戊己庚辛壬癸");
+    EXPECT_EQ(branches, "子丑寅卯辰巳午未申酉戌亥");
+}
+
+TEST(Catalogue, TextsTooLongForTheirBufferAreRefused) {
+    TextBuffer t;
+    t << std::string(TextBuffer::Capacity - 1, 'x');
+    EXPECT_THROW(t << "ab", std::length_error);
+    EXPECT_EQ(t.view().size(), TextBuffer::Capacity - 1);  // nothing cut in half
+    t << 7u;
+    EXPECT_THROW(t << 7u, std::length_error);
+    EXPECT_TRUE(t.view().ends_with("x7"));
+}
+
 struct LineCase {
     unsigned d, m, y;
     const char* lunar;
@@ -154,6 +172,30 @@ TEST(Calculation, MissingPictureStopsWhereItHappens) {
     EXPECT_FALSE(v[WidgetId::Image1].picture);
     EXPECT_FALSE(v[WidgetId::Label_MetalFr].text);
     EXPECT_FALSE(v[WidgetId::Label_HourGan].text);
+}
+
+TEST(Calculation, TellsTheViewWhereEachStepBeginsAndEnds) {
+    using S = DisplayStep;
+    using M = RecordingView::StepMark;
+    RecordingView v;
+    test::Calculate(v, 15, 8, 1966, 7, 2);
+    const std::vector<M> expected{
+        {S::Lunar, true}, {S::Lunar, false},
+        {S::Solar, true}, {S::Month, true}, {S::Month, false}, {S::Solar, false},  // the month step inside
+        {S::Month, true}, {S::Month, false},
+        {S::Gua, true}, {S::Gua, false}, {S::ElementFreq, true}, {S::ElementFreq, false},
+        {S::YinYangFreq, true}, {S::YinYangFreq, false}, {S::Element, true}, {S::Element, false},
+        {S::Table, true}, {S::Table, false}, {S::Day, true}, {S::Day, false}, {S::Hour, true}, {S::Hour, false},
+    };
+    EXPECT_EQ(v.steps, expected);
+
+    // A step that fails still ends, so a view can give back what it opened for it.
+    RecordingView failing;
+    failing.failOn = "ZHI_06";  // the month pillar of 15 May 1966 is the Snake
+    EXPECT_THROW(test::Calculate(failing, 15, 5, 1966, 1, 1), std::runtime_error);
+    const std::vector<M> untilFailure{{S::Lunar, true}, {S::Lunar, false}, {S::Solar, true},
+                                      {S::Month, true}, {S::Month, false}, {S::Solar, false}};
+    EXPECT_EQ(failing.steps, untilFailure);
 }
 
 TEST(Calculation, SolarYearOutOfRangeWritesOnlyTheMonth) {

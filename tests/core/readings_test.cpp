@@ -167,30 +167,96 @@ TEST(Gua, DisplayWritesTextsThenPictures) {
     EXPECT_TRUE(none.order.empty());
 }
 
-TEST(LuckPillars, KnownRuns) {
+TEST(Gua, DirectionsByTheirNumbers) {
+    // Favourable directions 1..4 (Sheng Qi, Tian Yi, Yan Nian, Fu Wei), then
+    // unfavourable 1..4 (Jue Ming, Wu Gui, Liu Sha, Huo Hai), of each Gua.
     struct Case {
-        long sex, yearGan;
-        int monthGan, monthZhi, day;
-        std::array<int, 6> gans, zhis;
-        int startAge;
+        int gua;
+        const char* favourable;
+        const char* unfavourable;
     };
     const Case cases[] = {
-        {1, 1, 3, 3, 20, {4, 5, 6, 7, 8, 9}, {4, 5, 6, 7, 8, 9}, 5},
-        {2, 1, 1, 11, 8, {10, 9, 8, 7, 6, 5}, {10, 9, 8, 7, 6, 5}, 0},
-        {1, 2, 2, 2, 1, {1, 10, 9, 8, 7, 6}, {1, 12, 11, 10, 9, 8}, 1},
-        {2, 2, 2, 12, 31, {3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5, 6}, 2},
+        {1, "ЮВ В Ю С", "ЮЗ СВ СЗ З"}, {2, "СВ З СЗ ЮЗ", "С ЮВ Ю В"}, {3, "Ю С ЮВ В", "З СЗ СВ ЮЗ"},
+        {4, "С Ю В ЮВ", "СВ ЮЗ З СЗ"}, {6, "З СВ ЮЗ СЗ", "Ю В С ЮВ"}, {7, "СЗ ЮЗ СВ З", "В Ю ЮВ С"},
+        {8, "ЮЗ СЗ З СВ", "ЮВ С В Ю"}, {9, "В ЮВ С Ю", "СЗ З ЮЗ СВ"},
+    };
+    const auto words = [](const GuaRow& row, bool favourable) {
+        std::string out;
+        for (const Compass c : Directions(row, favourable)) {
+            if (!out.empty()) out += ' ';
+            out += CompassTable[static_cast<std::size_t>(c)].letters;
+        }
+        return out;
     };
     for (const Case& c : cases) {
-        const auto d = LuckDirection(c.sex, c.yearGan);
-        ASSERT_TRUE(d);
-        for (int n = 1; n <= 6; ++n) {
-            const int gan = Wrap(*d == Direction::Forward ? c.monthGan + n : c.monthGan - n, 10);
-            const int zhi = Wrap(*d == Direction::Forward ? c.monthZhi + n : c.monthZhi - n, 12);
-            EXPECT_EQ(gan, c.gans[static_cast<std::size_t>(n - 1)]);
-            EXPECT_EQ(zhi, c.zhis[static_cast<std::size_t>(n - 1)]);
-        }
-        EXPECT_EQ(StartAge(d, c.day), c.startAge);
+        const auto row = Gua(c.gua);
+        ASSERT_TRUE(row) << c.gua;
+        EXPECT_EQ(words(*row, true), c.favourable) << c.gua;
+        EXPECT_EQ(words(*row, false), c.unfavourable) << c.gua;
     }
+    EXPECT_FALSE(Gua(5));
+}
+
+TEST(LuckPillars, StepsWrapRoundTheCycles) {
+    // Month stem and branch, direction, then pillars 1..6.
+    struct Case {
+        int monthGan, monthZhi;
+        Direction d;
+        std::array<int, 6> gans, zhis;
+    };
+    const Case cases[] = {
+        {3, 3, Direction::Forward, {4, 5, 6, 7, 8, 9}, {4, 5, 6, 7, 8, 9}},
+        {1, 11, Direction::Backward, {10, 9, 8, 7, 6, 5}, {10, 9, 8, 7, 6, 5}},
+        {2, 2, Direction::Backward, {1, 10, 9, 8, 7, 6}, {1, 12, 11, 10, 9, 8}},
+        {2, 12, Direction::Forward, {3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5, 6}},
+    };
+    for (const Case& c : cases)
+        for (int n = 1; n <= 6; ++n) {
+            EXPECT_EQ(LuckStem(c.d, c.monthGan, n), c.gans[static_cast<std::size_t>(n - 1)]) << c.monthGan << " " << n;
+            EXPECT_EQ(LuckBranch(c.d, c.monthZhi, n), c.zhis[static_cast<std::size_t>(n - 1)]) << c.monthZhi << " " << n;
+        }
+}
+
+TEST(LuckPillars, KnownRuns) {
+    // Whole charts through PrintTable: the six stems, branches and ages it writes.
+    struct Case {
+        unsigned d, m, y;
+        int sex;
+        std::array<int, 6> gans, zhis;
+        std::array<const char*, 6> ages;
+    };
+    const Case cases[] = {
+        // A man of 1924 (stem 1, yang) in the Tiger month (stem 3): forward, from day 20 at 5.
+        {20, 2, 1924, 1, {4, 5, 6, 7, 8, 9}, {4, 5, 6, 7, 8, 9}, {"5", "15", "25", "35", "45", "55"}},
+        // A woman of 1924 in the Dog month (stem 1): backward, day 8 starts at 0.
+        {8, 10, 1924, 2, {10, 9, 8, 7, 6, 5}, {10, 9, 8, 7, 6, 5}, {"0", "10", "20", "30", "40", "50"}},
+        // A man of 1925 (stem 2, yin) in the Rat month (stem 5): backward through stem 1 and branch 1.
+        {31, 12, 1925, 1, {4, 3, 2, 1, 10, 9}, {12, 11, 10, 9, 8, 7}, {"8", "18", "28", "38", "48", "58"}},
+        // A woman of 1925 in the Pig month (stem 4): forward past branch 12.
+        {30, 11, 1925, 2, {5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6}, {"2", "12", "22", "32", "42", "52"}},
+        // A woman born on 3 May 1980 (stem 7, yang), still in the Dragon month (stem 7): backward, from 1.
+        {3, 5, 1980, 2, {6, 5, 4, 3, 2, 1}, {4, 3, 2, 1, 12, 11}, {"1", "11", "21", "31", "41", "51"}},
+    };
+    constexpr std::array<WidgetId, 6> gan{WidgetId::Label_Tgan1, WidgetId::Label_Tgan2, WidgetId::Label_Tgan3,
+                                          WidgetId::Label_Tgan4, WidgetId::Label_Tgan5, WidgetId::Label_Tgan6};
+    constexpr std::array<WidgetId, 6> zhi{WidgetId::Label_Tzhi1, WidgetId::Label_Tzhi2, WidgetId::Label_Tzhi3,
+                                          WidgetId::Label_Tzhi4, WidgetId::Label_Tzhi5, WidgetId::Label_Tzhi6};
+    constexpr std::array<WidgetId, 6> age{WidgetId::Label_Age1, WidgetId::Label_Age2, WidgetId::Label_Age3,
+                                          WidgetId::Label_Age4, WidgetId::Label_Age5, WidgetId::Label_Age6};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.d) + "." + std::to_string(c.m) + "." + std::to_string(c.y));
+        RecordingView v;
+        PrintTable(StateFor(c.d, c.m, c.y, 1, c.sex), v);
+        for (std::size_t i = 0; i < 6; ++i) {
+            EXPECT_EQ(v.Text(gan[i]), GanTable[static_cast<std::size_t>(c.gans[i] - 1)].label) << i + 1;
+            EXPECT_EQ(v.Text(zhi[i]), ZhiTable[static_cast<std::size_t>(c.zhis[i] - 1)].label) << i + 1;
+            EXPECT_EQ(v.Text(age[i]), c.ages[i]) << i + 1;
+        }
+    }
+    RecordingView first;
+    PrintTable(StateFor(20, 2, 1924, 1, 1), first);
+    EXPECT_EQ(first.Text(WidgetId::Label_Tgan1), "Дин (4) - ИО");
+    EXPECT_EQ(first.Text(WidgetId::Label_Tzhi6), "Шэнь (9) - ЯМ");
 }
 
 TEST(LuckPillars, StartAgeByDayOfBirth) {

@@ -1,7 +1,7 @@
 // A ChartView that keeps what the display steps write, for checking.
 #pragma once
 
-#include "chart/chart.h"
+#include "calculation/calculation.h"
 
 #include <array>
 #include <optional>
@@ -27,6 +27,8 @@ public:
         Note(w).picture = std::string(name);
     }
     void ShowButton(WidgetId w) override { Note(w).shown = true; }
+    void StepBegins(DisplayStep step) override { steps.push_back({step, true}); }
+    void StepEnds(DisplayStep step) noexcept override { steps.push_back({step, false}); }
 
     const RecordedWidget& operator[](WidgetId w) const { return widgets[static_cast<std::size_t>(w)]; }
     std::string Text(WidgetId w) const { return (*this)[w].text.value_or("<unwritten>"); }
@@ -34,6 +36,12 @@ public:
 
     std::array<RecordedWidget, WidgetCount> widgets{};
     std::vector<WidgetId> order;  // every write, in order
+    struct StepMark {
+        DisplayStep step;
+        bool begins;
+        bool operator==(const StepMark&) const = default;
+    };
+    std::vector<StepMark> steps;  // every step's beginning and end, in order
     std::string failOn;           // a picture name that the "library" lacks
 
 private:

@@ -429,7 +429,6 @@ void MainWindowTest::calculation() {
     Application::SetMainWindow(&f);
     Select(f, selection);
     Calculate(f);
-    QVERIFY(f.ResModule());  // the library beside the program was used
     const Recorder r = Expected(selection);
 
     for (std::size_t i = 0; i < WrittenWidgetCount; ++i) {
@@ -603,7 +602,6 @@ void MainWindowTest::withoutLibrary() {
     MessageBoxWatch watch;
     Calculate(f);
     QVERIFY(!watch.seen);
-    QCOMPARE(f.ResModule(), nullptr);
     const Recorder r = Expected(s);
     for (std::size_t i = 0; i < WrittenWidgetCount; ++i) {
         const auto id = static_cast<WidgetId>(i);
