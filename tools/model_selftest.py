@@ -10,6 +10,7 @@ Python 3 standard library only.
 import sys
 from datetime import date, timedelta
 
+sys.dont_write_bytecode = True  # importing the model leaves no __pycache__ in tools/
 from model import (GUA_MEN, GUA_WOMEN, chart, day_pillar, month_start, solar_month, spring,
                    spring_day, start_age)
 

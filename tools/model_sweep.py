@@ -17,6 +17,7 @@ import subprocess
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True  # importing the model leaves no __pycache__ in tools/
 from model import chart, dumps
 
 YEARS = range(1924, 2008)
