@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""Every one of the 749,952 inputs through korvilen-chart --batch, compared
+field for field with the independent chart model (model.py).
+
+  model_sweep.py --chart PATH [--jobs N] [--show N]
+
+Prints the first differences in full and a count; exits 1 unless every input
+gave exactly the model's line.
+
+Python 3 standard library only.
+"""
+
+import argparse
+import json
+import multiprocessing
+import subprocess
+import sys
+import tempfile
+
+sys.dont_write_bytecode = True  # importing the model leaves no __pycache__ in tools/
+from model import chart, dumps
+
+YEARS = range(1924, 2008)
+ALL_INPUTS = 749952  # 84 years, 12 months, 31 days, 12 hours, 2 sexes
+
+
+def all_inputs(years=YEARS):
+    """Every day 1..31 of every month, impossible dates included."""
+    for year in years:
+        for month in range(1, 13):
+            for day in range(1, 32):
+                for hour in range(1, 13):
+                    for sex in (1, 2):
+                        yield day, month, year, hour, sex
+
+
+def differences(expected, actual):
+    """Field-by-field differences between two chart objects, as text lines."""
+    out = []
+    for key in list(expected) + [k for k in actual if k not in expected]:
+        if key == "widgets" and isinstance(actual.get(key), dict) and key in expected:
+            e, a = expected[key], actual[key]
+            for name in list(e) + [n for n in a if n not in e]:
+                if e.get(name) != a.get(name):
+                    out.append(f"  {name}: expected {dumps(e.get(name))}, got {dumps(a.get(name))}")
+            if list(e) != list(a) and set(e) == set(a):
+                out.append("  widgets in a different order")
+        elif expected.get(key) != actual.get(key):
+            out.append(f"  {key}: expected {dumps(expected.get(key))}, got {dumps(actual.get(key))}")
+    return out
+
+
+def report(item, got):
+    """The report of one input whose output line is not the model's: its
+    header line, then the differences."""
+    lines = [" ".join(map(str, item)) + ":"]
+    try:
+        actual = json.loads(got)
+    except ValueError as e:
+        return lines + [f"  not JSON ({e}): {got[:200]}"]
+    return lines + (differences(chart(*item), actual)
+                    or ["  same fields, different form: " + got[:200]])
+
+
+def sweep_years(job):
+    """Runs the inputs of some years through korvilen-chart --batch and
+    compares each output line with the model. Returns the counts, the exit
+    status and the reports of the first `show` differences."""
+    chart_path, years, show = job
+    reports = []
+    checked = mismatched = 0
+    with tempfile.TemporaryFile() as feed:
+        feed.write("".join(f"{d} {m} {y} {h} {s}\n" for d, m, y, h, s in all_inputs(years)).encode())
+        feed.seek(0)
+        proc = subprocess.Popen([chart_path, "--batch"], stdin=feed, stdout=subprocess.PIPE)
+        inputs = all_inputs(years)
+        for raw in proc.stdout:
+            got = raw.decode("utf-8", "replace").rstrip("\n")
+            item = next(inputs, None)
+            if item is None:
+                mismatched += 1
+                reports.append([f"more output lines than input lines: {got[:200]}"])
+                break
+            checked += 1
+            if dumps(chart(*item)) == got:
+                continue
+            mismatched += 1
+            if mismatched <= show:
+                reports.append(report(item, got))
+        proc.stdout.close()
+        status = proc.wait()
+    missing = sum(1 for _ in inputs)
+    return checked, mismatched, missing, status, reports
+
+
+def sweep(chart_path, show, jobs):
+    """True when korvilen-chart agrees with the model on every input."""
+    years = list(YEARS)
+    slices = [(chart_path, years[i::jobs], show) for i in range(jobs)]
+    if jobs == 1:
+        results = [sweep_years(slices[0])]
+    else:
+        with multiprocessing.Pool(jobs) as pool:
+            results = pool.map(sweep_years, slices)
+    checked = sum(r[0] for r in results)
+    mismatched = sum(r[1] for r in results)
+    missing = sum(r[2] for r in results)
+    statuses = sorted({r[3] for r in results})
+    reports = [lines for r in results for lines in r[4]]
+    for lines in reports[:show]:
+        print("\n".join(lines))
+    print(f"checked {checked} charts: {checked - mismatched} agree, {mismatched} differ,"
+          f" {missing} missing; korvilen-chart exit status {statuses}")
+    return mismatched == 0 and missing == 0 and statuses == [0] and checked == ALL_INPUTS
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--chart", required=True, help="path of korvilen-chart")
+    parser.add_argument("--show", type=int, default=20, help="differences to show in full")
+    parser.add_argument("--jobs", type=int, default=2, help="korvilen-chart processes to run")
+    args = parser.parse_args()
+    return 0 if sweep(args.chart, max(0, args.show), max(1, args.jobs)) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
