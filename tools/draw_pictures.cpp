@@ -22,6 +22,9 @@
 #include <QString>
 #include <QtMath>
 
+#include "chart/catalogue.h"
+#include "readings/gua.h"
+
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -217,7 +220,17 @@ QImage CharacterPicture(const QString& ch)
     return img;
 }
 
-// Lines top to bottom, true for yang (a solid bar).
+// The lines of a trigram, top to bottom, true for yang (a solid bar). The
+// signs U+2630..U+2637 count the broken lines as bits: the top line is bit 0.
+std::array<bool, 3> TrigramLines(std::string_view sign)
+{
+    const QString s = QString::fromUtf8(sign.data(), qsizetype(sign.size()));
+    if (s.size() != 1 || s[0].unicode() < 0x2630 || s[0].unicode() > 0x2637)
+        throw std::invalid_argument("not a trigram sign");
+    const unsigned broken = s[0].unicode() - 0x2630u;
+    return {(broken & 1u) == 0, (broken & 2u) == 0, (broken & 4u) == 0};
+}
+
 QImage TrigramPicture(std::array<bool, 3> yang)
 {
     QImage img(24, 24, QImage::Format_RGB32);
@@ -236,31 +249,6 @@ QImage TrigramPicture(std::array<bool, 3> yang)
 }
 
 // ---------------------------------------------------------------- direction pictures
-
-enum Dir { NW, N, NE, W, E, SW, S, SE };
-struct Square {
-    bool good;
-    int digit;
-};
-using Gua = std::array<Square, 8>;  // in the order NW N NE W E SW S SE
-
-constexpr Square g(int d) { return {true, d}; }
-constexpr Square r(int d) { return {false, d}; }
-
-struct GuaRow {
-    const char* name;
-    Gua squares;
-};
-constexpr std::array<GuaRow, 8> GuaTable = {{
-    {"GUA_1", {r(3), g(4), r(2), r(4), g(2), r(1), g(3), g(1)}},
-    {"GUA_2", {g(3), r(1), g(1), g(2), r(4), g(4), r(3), r(2)}},
-    {"GUA_3", {r(2), g(2), r(3), r(1), g(4), r(4), g(1), g(3)}},
-    {"GUA_4", {r(4), g(1), r(1), r(3), g(3), r(2), g(2), g(4)}},
-    {"GUA_6", {g(4), r(3), g(2), g(1), r(2), g(3), r(1), r(4)}},
-    {"GUA_7", {g(1), r(4), g(3), g(4), r(1), g(2), r(2), r(3)}},
-    {"GUA_8", {g(2), r(2), g(4), g(3), r(3), g(1), r(4), r(1)}},
-    {"GUA_9", {r(1), g(3), r(4), r(2), g(1), r(3), g(4), g(2)}},
-}};
 
 // Geometry shared with the pixel tests of the library: the grid's squares are
 // 23 pixels with 1 between them, the letter squares 17 pixels, 2 off the grid.
@@ -285,16 +273,16 @@ void LegendText(QImage& img, int x, int midY, const QString& text)
     p.drawText(x, midY + (fm.ascent() - fm.descent()) / 2, text);
 }
 
-QImage DirectionPicture(const Gua& squares)
+QImage DirectionPicture(const korvilen::GuaRow& row)
 {
     QImage img(113, 148, QImage::Format_RGB32);
     img.fill(Silver);
     constexpr std::array<std::array<int, 2>, 8> at = {{{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 2}, {2, 0}, {2, 1}, {2, 2}}};
     for (int i = 0; i < 8; ++i) {
         const QRect cell = CellRect(at[std::size_t(i)][0], at[std::size_t(i)][1]);
-        const Square s = squares[std::size_t(i)];
-        Fill(img, cell, s.good ? Green : Red);
-        Stamp(img, Digits[std::size_t(s.digit - 1)], 2, cell, s.good ? Yellow : Black);
+        const korvilen::DirectionSquare s = row.squares[std::size_t(i)];  // in Compass order, row by row
+        Fill(img, cell, s.favourable ? Green : Red);
+        Stamp(img, Digits[std::size_t(s.rank - 1)], 2, cell, s.favourable ? Yellow : Black);
     }
     Fill(img, CellRect(1, 1), Grey);
 
@@ -523,25 +511,16 @@ int main(int argc, char** argv)
     const QDir out(QString::fromLocal8Bit(argv[1]));
 
     std::vector<Drawn> all;
-    const QString gan = QStringLiteral("甲乙丙丁戊己庚辛壬癸");
-    const QString zhi = QStringLiteral("子丑寅卯辰巳午未申酉戌亥");
-    for (int i = 0; i < 10; ++i)
-        all.push_back({QStringLiteral("GAN_%1").arg(i + 1, 2, 10, QChar('0')), ToVga(CharacterPicture(gan.mid(i, 1))), 4});
-    for (int i = 0; i < 12; ++i)
-        all.push_back({QStringLiteral("ZHI_%1").arg(i + 1, 2, 10, QChar('0')), ToVga(CharacterPicture(zhi.mid(i, 1))), 4});
-
-    const std::array<std::pair<const char*, std::array<bool, 3>>, 8> trigrams = {{
-        {"T_KAN", {false, true, false}},
-        {"T_KUN", {false, false, false}},
-        {"T_ZHEN", {false, false, true}},
-        {"T_XUN", {true, true, false}},
-        {"T_QIAN", {true, true, true}},
-        {"T_DUI", {false, true, true}},
-        {"T_GEN", {true, false, false}},
-        {"T_LI", {true, false, true}},
-    }};
-    for (const auto& [name, lines] : trigrams) all.push_back({QString::fromLatin1(name), ToVga(TrigramPicture(lines)), 4});
-    for (const auto& row : GuaTable) all.push_back({QString::fromLatin1(row.name), ToVga(DirectionPicture(row.squares)), 4});
+    const auto glyph = [](std::string_view g) { return QString::fromUtf8(g.data(), qsizetype(g.size())); };
+    const auto name = [](std::string_view n) { return QString::fromLatin1(n.data(), qsizetype(n.size())); };
+    for (const korvilen::GanRow& g : korvilen::GanTable)
+        all.push_back({name(g.picture), ToVga(CharacterPicture(glyph(g.glyph))), 4});
+    for (const korvilen::ZhiRow& z : korvilen::ZhiTable)
+        all.push_back({name(z.picture), ToVga(CharacterPicture(glyph(z.glyph))), 4});
+    for (const korvilen::GuaRow& row : korvilen::GuaTable)
+        all.push_back({name(row.trigramPicture), ToVga(TrigramPicture(TrigramLines(row.trigramGlyph))), 4});
+    for (const korvilen::GuaRow& row : korvilen::GuaTable)
+        all.push_back({name(row.directionPicture), ToVga(DirectionPicture(row)), 4});
     all.push_back({QStringLiteral("ABOUT"), CompassPicture(), 8});
 
     for (const auto& d : all) {
