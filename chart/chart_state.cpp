@@ -12,11 +12,6 @@ double EncodeDate(int y, unsigned m, unsigned d) {
     return static_cast<double>((sys_days{date} - DateEpoch).count());
 }
 
-long DayNumber(double dateValue) noexcept { return static_cast<long>(dateValue); }
-
-year_month_day DecodeDate(double dateValue) noexcept {
-    return year_month_day{DateEpoch + days{DayNumber(dateValue)}};
-}
 
 void SetInputs(ChartState& s, unsigned day, unsigned month, unsigned year, unsigned hourZhi, int sex) {
     s.BirthDay = static_cast<std::uint16_t>(day);

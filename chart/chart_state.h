@@ -33,9 +33,11 @@ inline constexpr std::chrono::sys_days DateEpoch{std::chrono::year{1899} / std::
 
 // The date value of a calendar date; throws DateError when there is no such date.
 double EncodeDate(int year, unsigned month, unsigned day);
-std::chrono::year_month_day DecodeDate(double dateValue) noexcept;
 // The whole days of a date value (date values are always whole).
-long DayNumber(double dateValue) noexcept;
+constexpr long DayNumber(double dateValue) noexcept { return static_cast<long>(dateValue); }
+constexpr std::chrono::year_month_day DecodeDate(double dateValue) noexcept {
+    return std::chrono::year_month_day{DateEpoch + std::chrono::days{DayNumber(dateValue)}};
+}
 
 // The first steps of a calculation: the five list positions become the inputs
 // of the state (day 1..31, month 1..12, year 1924..2007, hour branch 1..12,

@@ -95,8 +95,8 @@ int SolarMonth(const ChartState& s) noexcept {
     if (y < FirstTableYear || y > LastTableYear) return 1;  // never for a date that can be entered
     const unsigned first = SolarMonthTable[static_cast<std::size_t>(y - FirstTableYear)][m - 1];
     // Before this calendar month's solar month begins, the one that began in
-    // the calendar month before still runs (January's: December's Rat month).
-    return static_cast<unsigned>(date.day()) >= first ? MonthBeginningIn(m) : MonthBeginningIn(m == 1 ? 12 : m - 1);
+    // the calendar month before still runs (for January: December's Rat month).
+    return MonthBeginningIn(m - (static_cast<unsigned>(date.day()) < first ? 1 : 0));
 }
 
 }  // namespace korvilen

@@ -20,7 +20,7 @@ using SolarMonthRow = std::array<std::uint8_t, 12>;
 using SolarMonthYears = std::array<SolarMonthRow, LastTableYear - FirstTableYear + 1>;
 extern const SolarMonthYears SolarMonthTable;
 
-// The solar month that begins in a calendar month (1..12).
+// The solar month that begins in a calendar month (1..12; 0 is the December before).
 constexpr int MonthBeginningIn(unsigned calendarMonth) noexcept {
     return static_cast<int>(calendarMonth % 12 + 1);
 }

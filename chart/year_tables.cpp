@@ -74,11 +74,14 @@ const YearTable SolarYearTable = SolarRows;
 
 std::optional<int> LookupYear(const YearTable& table, sys_days d) noexcept {
     if (d < table.front().first || d >= table.back().end) return std::nullopt;
-    // Every year begins in January or February of its Gregorian year, so a
-    // date lies in the row of its own Gregorian year or in the one before.
-    const int y = static_cast<int>(year_month_day{d}.year());
-    const auto i = static_cast<std::size_t>(std::clamp(y - 1900, FirstYearIndex, LastYearIndex) - FirstYearIndex);
-    return d < table[i].first ? table[i - 1].index : table[i].index;
+    // Rows last about a year: start from the row a year's average length gives
+    // and step to the one that holds the date. (A binary search, or taking the
+    // date apart for its Gregorian year, makes the four pillars a fifth slower.)
+    const auto elapsed = (d - table.front().first).count();  // [0, 30680]
+    std::size_t i = std::min(static_cast<std::size_t>(elapsed * 400 / 146097), YearCount - 1);
+    while (i > 0 && d < table[i].first) --i;
+    while (i + 1 < table.size() && d >= table[i].end) ++i;
+    return table[i].index;
 }
 
 YearSpan LunarYearSpan(int index) noexcept {
