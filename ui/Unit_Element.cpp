@@ -8,13 +8,7 @@
 #include <QPalette>
 #include <QScreen>
 
-#include <algorithm>
-
 namespace korvilen::ui {
-
-static_assert(std::ranges::all_of(ElementDescriptions, [](const ElementDescription& d) {
-    return &d == &ElementDescriptions[static_cast<std::size_t>(d.element)];
-}), "one row per element, in the order of the elements");
 
 TElement::TElement(QWidget* parent, const QString& libraryFileName)
     // A frame that can be resized but has no title-bar buttons: the window is

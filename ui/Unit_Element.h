@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string_view>
@@ -35,6 +36,9 @@ inline constexpr std::array<ElementDescription, 5> ElementDescriptions{{
     {Element::Metal, "Металл", 103},
     {Element::Water, "Вода", 104},
 }};
+static_assert(std::ranges::all_of(ElementDescriptions, [](const ElementDescription& d) {
+    return &d == &ElementDescriptions[static_cast<std::size_t>(d.element)];
+}), "one row per element, in the order of the elements");
 
 class TElement : public QWidget {
     Q_OBJECT

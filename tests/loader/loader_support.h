@@ -1,5 +1,6 @@
-// Helpers shared by the loader tests: files planted beside the test program
-// (where the loader looks) and removed again, and small library images.
+// Helpers shared by the loader tests and the library's fuzz target: files
+// planted beside the test program (where the loader looks) and removed again,
+// small library images, and re-sealing a damaged one.
 #pragma once
 
 #include "qirv_format.h"
