@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -73,6 +74,8 @@ std::optional<Geometry> ExpectedGeometry(std::string_view name)
 
 std::optional<QImage> DecodeDib(QByteArrayView dib)
 {
+    // Our own checks first: only the kind of picture the program uses, whose
+    // size and palette say exactly how long it is, reaches the decoder.
     const auto size = std::size_t(dib.size());
     if (size < 40 || U32(dib, 0) != 40) return std::nullopt;  // BITMAPINFOHEADER only
     const std::int32_t width = I32(dib, 4);
@@ -87,28 +90,27 @@ std::optional<QImage> DecodeDib(QByteArrayView dib)
     if (coloursUsed > maxColours) return std::nullopt;
     const std::size_t colours = coloursUsed == 0 ? maxColours : coloursUsed;
     const std::size_t rowBytes = ((std::size_t(width) * bits + 31) / 32) * 4;
-    const std::size_t paletteAt = 40;
-    const std::size_t pixelsAt = paletteAt + colours * 4;
+    const std::size_t pixelsAt = 40 + colours * 4;
     if (size != pixelsAt + rowBytes * std::size_t(height)) return std::nullopt;
 
-    QList<QRgb> table;
-    table.reserve(qsizetype(colours));
-    const auto* d = reinterpret_cast<const unsigned char*>(dib.data());
-    for (std::size_t i = 0; i < colours; ++i) {
-        const unsigned char* q = d + paletteAt + 4 * i;
-        table.append(qRgb(q[2], q[1], q[0]));
-    }
-    QImage image(width, height, QImage::Format_Indexed8);
-    if (image.isNull()) return std::nullopt;
-    image.setColorTable(table);
+    // A DIB is a BMP file without its 14-byte file header: "BM", the file's
+    // size, two zero words, and where the pixels start.
+    constexpr std::size_t FileHeaderSize = 14;
+    QByteArray file("BM");
+    file.reserve(qsizetype(FileHeaderSize + size));
+    PutU32(file, std::uint32_t(FileHeaderSize + size));
+    PutU32(file, 0);
+    PutU32(file, std::uint32_t(FileHeaderSize + pixelsAt));
+    file.append(dib.data(), dib.size());
+    QImage image;
+    if (!image.loadFromData(file, "BMP") || image.format() != QImage::Format_Indexed8 ||
+        image.size() != QSize(width, height) || std::size_t(image.colorCount()) != colours)
+        return std::nullopt;
+    // The decoder keeps a pixel whose index lies past the palette; such a
+    // picture has no colour there, so it is not ours.
     for (int y = 0; y < height; ++y) {
-        const unsigned char* row = d + pixelsAt + rowBytes * std::size_t(height - 1 - y);
-        uchar* out = image.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            const unsigned index = bits == 8 ? row[x] : (x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F);
-            if (index >= colours) return std::nullopt;
-            out[x] = uchar(index);
-        }
+        const uchar* row = image.constScanLine(y);
+        if (std::any_of(row, row + width, [colours](uchar index) { return index >= colours; })) return std::nullopt;
     }
     return image;
 }
@@ -198,13 +200,6 @@ QByteArray Write(const std::vector<Entry>& entries)
     out.append(Sha256(out));
     if (std::size_t(out.size()) > MaxFileSize) throw std::invalid_argument("library too large");
     return out;
-}
-
-void Reseal(QByteArray& bytes)
-{
-    if (std::size_t(bytes.size()) < HashSize) return;
-    const qsizetype at = bytes.size() - qsizetype(HashSize);
-    bytes.replace(at, qsizetype(HashSize), Sha256(QByteArrayView(bytes).first(at)));
 }
 
 }  // namespace korvilen::qirv

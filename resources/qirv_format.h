@@ -51,7 +51,10 @@ struct Geometry {
 // stems, branches and trigrams, 113 x 148 for direction pictures, 4 bits each.
 std::optional<Geometry> ExpectedGeometry(std::string_view name);
 
-// A decoded bitmap: 8-bit indexed image with the file's palette.
+// A decoded bitmap: 8-bit indexed image with the file's palette. Only what
+// the program uses passes: an uncompressed bottom-up DIB of 4 or 8 bits with
+// a BITMAPINFOHEADER, at most MaxBitmapSide a side, exactly as long as its
+// header says, with no pixel past its palette. Qt's BMP reader decodes it.
 std::optional<QImage> DecodeDib(QByteArrayView dib);
 
 struct Library {
@@ -71,9 +74,5 @@ struct Entry {
     QByteArray data;   // the DIB or the UTF-8 text
 };
 QByteArray Write(const std::vector<Entry>& entries);
-
-// Recomputes the checksum trailer of a library image in place (for tests that
-// need damaged images which still pass the checksum). No-op for short input.
-void Reseal(QByteArray& bytes);
 
 }  // namespace korvilen::qirv

@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (fuzz preset: clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each one for SECONDS (default 60),
-# starting from its seed corpus (fuzz/corpus/<target>/; the library reader's
-# in tests/fuzz/corpus/). Prints the runs and the findings of each; exits 1
-# when any target found a crash, a hang, a leak or a sanitizer report (the
-# input that did it is kept and named).
+# starting from its seed corpus (fuzz/corpus/<target>/). Prints the runs and
+# the findings of each; exits 1 when any target found a crash, a hang, a leak
+# or a sanitizer report (the input that did it is kept and named).
 #
 #   bash scripts/fuzz.sh            # a minute per target
 #   bash scripts/fuzz.sh 600        # a longer run

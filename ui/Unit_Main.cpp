@@ -3,11 +3,12 @@
 #include "Unit_Element.h"
 #include "Unit_about.h"
 #include "application.h"
+#include "readings/personal_element.h"
 #include "ui_Unit_Main.h"
 #include "vcl_widgets.h"
+#include "window_look.h"
 
 #include <QCloseEvent>
-#include <QFont>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
@@ -58,7 +59,7 @@ public:
 
     void SetText(WidgetId w, std::string_view utf8) override {
         if (auto* label = qobject_cast<VclLabel*>(form_.Widget(w)))
-            label->setText(ToQString(utf8));
+            label->setCaption(ToQString(utf8));
     }
 
     void SetFontColour(WidgetId w, Colour c) override {
@@ -132,22 +133,15 @@ void TMainForm::SetupFrame() {
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(640, 453);
 
-    // The layout was drawn for an 11-pixel "MS Sans Serif", which Linux lacks;
-    // Liberation Sans has nearly the same widths, so every text fits its place.
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(11);
-    setFont(font);
-
+    SetUpWindowLook(*this, Silver);
+    // Silver buttons too, and black text however the desktop is themed.
     QPalette p = palette();
-    const QColor silver(0xC0, 0xC0, 0xC0);
-    p.setColor(QPalette::Window, silver);
-    p.setColor(QPalette::Button, silver);
+    p.setColor(QPalette::Button, Silver);
     p.setColor(QPalette::WindowText, Qt::black);
     setPalette(p);
-    setAutoFillBackground(true);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+        CentreOn(*this, screen->geometry());
 }
 
 void TMainForm::ConnectHandlers() {
@@ -155,11 +149,11 @@ void TMainForm::ConnectHandlers() {
     connect(ui_->Button2, &QPushButton::clicked, this, &TMainForm::Button2Click);
     connect(ui_->Button3, &QPushButton::clicked, this, &TMainForm::Button3Click);
     connect(ui_->Button4, &QPushButton::clicked, this, &TMainForm::Button4Click);
-    connect(ui_->Button_Fire, &QPushButton::clicked, this, &TMainForm::Button_FireClick);
-    connect(ui_->Button_Earth, &QPushButton::clicked, this, &TMainForm::Button_EarthClick);
-    connect(ui_->Button_Metal, &QPushButton::clicked, this, &TMainForm::Button_MetalClick);
-    connect(ui_->Button_Water, &QPushButton::clicked, this, &TMainForm::Button_WaterClick);
-    connect(ui_->Button_Wood, &QPushButton::clicked, this, &TMainForm::Button_WoodClick);
+    // Each element button fills the element window with its own element.
+    for (const ElementDescription& d : ElementDescriptions) {
+        auto* button = qobject_cast<QPushButton*>(Widget(ElementButton(d.element)));
+        connect(button, &QPushButton::clicked, this, [this, e = d.element] { ElementButtonClick(e); });
+    }
 }
 
 void TMainForm::FormCreate() {
@@ -210,20 +204,8 @@ void TMainForm::Button4Click() {
     });
 }
 
-void TMainForm::Button_FireClick() {
-    Guarded([this] { if (element_) element_->Fire(); });
-}
-void TMainForm::Button_EarthClick() {
-    Guarded([this] { if (element_) element_->Earth(); });
-}
-void TMainForm::Button_MetalClick() {
-    Guarded([this] { if (element_) element_->Metal(); });
-}
-void TMainForm::Button_WaterClick() {
-    Guarded([this] { if (element_) element_->Water(); });
-}
-void TMainForm::Button_WoodClick() {
-    Guarded([this] { if (element_) element_->Wood(); });
+void TMainForm::ElementButtonClick(Element e) {
+    Guarded([this, e] { if (element_) element_->ShowElement(e); });
 }
 
 void TMainForm::closeEvent(QCloseEvent* e) {

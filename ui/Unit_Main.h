@@ -26,6 +26,12 @@ class TMainForm;
 
 namespace korvilen::ui {
 
+// The calculation opens the resource library and reads its pictures through it.
+using resources::LibraryFileName;
+using resources::LibraryRef;
+using resources::LoadBitmap;
+using resources::ModuleHandle;
+
 class TElement;
 
 class TMainForm : public QWidget {
@@ -43,11 +49,7 @@ public:
     void Button2Click();  // "Произвести расчет": the calculation
     void Button3Click();  // "О программе"
     void Button4Click();  // "Справка"
-    void Button_FireClick();
-    void Button_EarthClick();
-    void Button_MetalClick();
-    void Button_WaterClick();
-    void Button_WoodClick();
+    void ElementButtonClick(Element e);  // the element buttons, "Стихия"
 
     // The values of the last calculation.
     const ChartState& State() const noexcept { return state_; }

@@ -1,7 +1,8 @@
 #include "help_viewer.h"
 
+#include "companion_file.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QHBoxLayout>
@@ -15,7 +16,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include <algorithm>
+#include <variant>
 
 namespace korvilen::ui {
 namespace {
@@ -41,36 +42,27 @@ QString MessagePage(const QString& title, const QString& text) {
 }  // namespace
 
 std::optional<QString> ReadHelpFile(const QString& path, QString& error) {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        error = QStringLiteral("Файл справки не найден.");
+    const auto read = resources::ReadCapped(path, MaxHelpFileSize);
+    if (const auto* fault = std::get_if<resources::FileFault>(&read)) {
+        switch (*fault) {
+        case resources::FileFault::Missing:
+            error = QStringLiteral("Файл справки не найден.");
+            break;
+        case resources::FileFault::NotRegularFile:
+            error = QStringLiteral("Это не файл справки.");
+            break;
+        case resources::FileFault::Unreadable:
+            error = QStringLiteral("Файл справки не удается прочитать.");
+            break;
+        case resources::FileFault::TooLarge:
+            error = QStringLiteral("Файл справки слишком велик.");
+            break;
+        }
         return std::nullopt;
     }
-    // A directory, a pipe or a device is no help file, and reading one could block.
-    if (!info.isFile()) {
-        error = QStringLiteral("Это не файл справки.");
-        return std::nullopt;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("Файл справки не удается прочитать.");
-        return std::nullopt;
-    }
-    // The size on disk can change while we read, so the cap is on what is read;
-    // reading in pieces keeps a small file from costing the whole cap.
-    QByteArray bytes;
-    while (bytes.size() <= MaxHelpFileSize) {
-        const QByteArray piece = file.read(std::min<qint64>(64 * 1024, MaxHelpFileSize + 1 - bytes.size()));
-        if (piece.isEmpty()) break;
-        bytes += piece;
-    }
-    if (bytes.size() > MaxHelpFileSize) {
-        error = QStringLiteral("Файл справки слишком велик.");
-        return std::nullopt;
-    }
+    const QByteArray& bytes = std::get<QByteArray>(read);
     if (bytes.isEmpty()) {
-        error = file.error() == QFileDevice::NoError ? QStringLiteral("Файл справки пуст.")
-                                                     : QStringLiteral("Файл справки не удается прочитать.");
+        error = QStringLiteral("Файл справки пуст.");
         return std::nullopt;
     }
     // Stateless, so that a last character cut short counts as an error

@@ -26,8 +26,8 @@ void VclLabel::setAutoSize(bool on) {
     fitToText();
 }
 
-void VclLabel::setText(const QString& text) {
-    QLabel::setText(text);
+void VclLabel::setCaption(const QString& text) {
+    setText(text);
     fitToText();
 }
 

@@ -19,6 +19,8 @@ class VclLabel : public QLabel {
     Q_PROPERTY(bool alignRight READ alignRight WRITE setAlignRight)
     Q_PROPERTY(bool autoSize READ autoSize WRITE setAutoSize)
     Q_PROPERTY(QColor fontColour READ fontColour WRITE setFontColour)
+    // The form sets a label's text through this, so it fits from the start.
+    Q_PROPERTY(QString caption READ text WRITE setCaption)
 public:
     explicit VclLabel(QWidget* parent = nullptr);
 
@@ -29,8 +31,12 @@ public:
     bool alignRight() const noexcept { return alignRight_; }
     void setAlignRight(bool on);
 
-    // Hides QLabel::setText so that every change of text resizes the label.
-    void setText(const QString& text);
+    // Sets the text and fits the label to it, as the classic label's Caption
+    // does. Only this fits: QLabel::setText is neither virtual nor followed
+    // by any signal or event, so no label can see every way its text is set.
+    // A name of its own makes plain which call fits, where hiding setText
+    // would fit through a VclLabel* and silently not through a QLabel*.
+    void setCaption(const QString& text);
 
     void setFontColour(const QColor& c);
     QColor fontColour() const;

@@ -1,6 +1,7 @@
 #include "winhelp.h"
 
 #include "application.h"
+#include "companion_file.h"
 #include "help_viewer.h"
 
 #include <QCoreApplication>
@@ -20,13 +21,6 @@ namespace {
 QPointer<HelpViewer>& Viewer() {
     static QPointer<HelpViewer> viewer;
     return viewer;
-}
-
-// A help file is named by its bare file name and looked up beside the program,
-// so the current directory can never supply one.
-bool IsBareFileName(const QString& name) {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
 }
 
 // First shown beside the window that asked for help, so that window stays in
@@ -75,7 +69,8 @@ bool WinHelp(QWidget* owner, const QString& fileName, unsigned command, quintptr
     case HELP_CONTENTS: {
         HelpViewer* viewer = OpenViewer(owner);
         bool shown = false;
-        if (IsBareFileName(fileName)) {
+        // Looked up beside the program only, so the current directory can never supply one.
+        if (resources::IsBareFileName(fileName)) {
             shown = viewer->ShowContents(QDir(QCoreApplication::applicationDirPath()).filePath(fileName));
         } else {
             viewer->ShowError(QStringLiteral("Недопустимое имя файла справки: ") + fileName);

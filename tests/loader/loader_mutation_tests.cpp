@@ -111,7 +111,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the real library does not verify\n");
         return 1;
     }
-    const QImage reference = ui::LoadBitmap(nullptr, "GUA_1");
+    const QImage reference = resources::LoadBitmap(nullptr, "GUA_1");
 
     unsigned refused = 0, resealedAccepted = 0, resealedRefused = 0, asFiles = 0;
     for (unsigned round = 0; round < rounds; ++round) {
@@ -137,7 +137,7 @@ int main(int argc, char** argv)
         if (resealed.size() >= 24 + 32) {
             const auto size = std::uint32_t(resealed.size());
             for (int i = 0; i < 4; ++i) resealed[12 + i] = char((size >> (8 * i)) & 0xFF);
-            qirv::Reseal(resealed);
+            test::Reseal(resealed);
         }
         const auto lib = qirv::Parse(resealed);
         if (lib) {
@@ -151,17 +151,17 @@ int main(int argc, char** argv)
         if (round % 20 == 0) {
             ++asFiles;
             test::Planted file(damaged);
-            const ui::ModuleHandle h = ui::LoadLibrary(file.name());
+            const resources::ModuleHandle h = resources::LoadLibrary(file.name());
             Check(h == nullptr, "the loader opened a damaged file", round);
-            ui::FreeLibrary(h);
-            Check(ui::LoadBitmap(nullptr, "GUA_1") == reference, "built-in picture changed", round);
+            resources::FreeLibrary(h);
+            Check(resources::LoadBitmap(nullptr, "GUA_1") == reference, "built-in picture changed", round);
         }
         if (round % 100 == 0) {
             ++asFiles;
             const test::Planted directory{test::Planted::AsDirectory{}};
-            Check(ui::LoadLibrary(directory.name()) == nullptr, "the loader opened a directory", round);
+            Check(resources::LoadLibrary(directory.name()) == nullptr, "the loader opened a directory", round);
             const test::Planted empty{QByteArray()};
-            Check(ui::LoadLibrary(empty.name()) == nullptr, "the loader opened an empty file", round);
+            Check(resources::LoadLibrary(empty.name()) == nullptr, "the loader opened an empty file", round);
         }
     }
     std::printf("seed %u, %u rounds: %u damaged images refused, re-sealed %u accepted / %u refused, %u as files\n",

@@ -1,11 +1,13 @@
-// Helpers shared by the loader tests: files planted beside the test program
-// (where the loader looks) and removed again, and small library images.
+// Helpers shared by the loader tests and the library's fuzz target: files
+// planted beside the test program (where the loader looks) and removed again,
+// small library images, and re-sealing a damaged one.
 #pragma once
 
 #include "qirv_format.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -61,6 +63,17 @@ inline QByteArray ReadFile(const QString& path)
 
 // The real library, as the build put it beside the program.
 inline QByteArray RealLibrary() { return ReadFile(QCoreApplication::applicationDirPath() + QStringLiteral("/Qirv.dll")); }
+
+// Recomputes the SHA-256 trailer of a library image in place, so that a
+// damaged image passes the checksum and meets the structural checks behind
+// it. Does nothing to an image shorter than the trailer.
+inline void Reseal(QByteArray& bytes)
+{
+    const qsizetype trailer = QCryptographicHash::hashLength(QCryptographicHash::Sha256);
+    if (bytes.size() < trailer) return;
+    const qsizetype at = bytes.size() - trailer;
+    bytes.replace(at, trailer, QCryptographicHash::hash(QByteArrayView(bytes).first(at), QCryptographicHash::Sha256));
+}
 
 inline qirv::Entry Text(int id, const QByteArray& utf8) { return {qirv::Entry::Kind::String, {}, id, utf8}; }
 inline qirv::Entry Bitmap(std::string name, const QByteArray& dib) { return {qirv::Entry::Kind::Bitmap, std::move(name), 0, dib}; }

@@ -55,96 +55,96 @@ private slots:
 
 void LoaderTest::openingIsCounted()
 {
-    ui::FreeLibrary(nullptr);  // does nothing
-    const ui::ModuleHandle first = ui::LoadLibrary(QString::fromLatin1(ui::LibraryFileName));
+    resources::FreeLibrary(nullptr);  // does nothing
+    const resources::ModuleHandle first = resources::LoadLibrary(QString::fromLatin1(resources::LibraryFileName));
     QVERIFY(first != nullptr);
-    const ui::ModuleHandle second = ui::LoadLibrary(QString::fromLatin1(ui::LibraryFileName));
+    const resources::ModuleHandle second = resources::LoadLibrary(QString::fromLatin1(resources::LibraryFileName));
     QCOMPARE(second, first);
 
-    ui::FreeLibrary(second);  // one reference left: still open
-    QVERIFY(!ui::LoadString(first, 101).isEmpty());
-    QCOMPARE(ui::LoadBitmap(first, "GAN_01").size(), QSize(24, 24));
+    resources::FreeLibrary(second);  // one reference left: still open
+    QVERIFY(!resources::LoadString(first, 101).isEmpty());
+    QCOMPARE(resources::LoadBitmap(first, "GAN_01").size(), QSize(24, 24));
 
-    ui::FreeLibrary(first);  // the last one closes it; the handle now reads nothing
-    QVERIFY(ui::LoadString(first, 101).isEmpty());
-    QVERIFY_THROWS_EXCEPTION(ui::ResourceError, ui::LoadBitmap(first, "GAN_01"));
+    resources::FreeLibrary(first);  // the last one closes it; the handle now reads nothing
+    QVERIFY(resources::LoadString(first, 101).isEmpty());
+    QVERIFY_THROWS_EXCEPTION(resources::ResourceError, resources::LoadBitmap(first, "GAN_01"));
 
     // Opened again after closing, it serves once more.
-    const ui::ModuleHandle again = ui::LoadLibrary(QString::fromLatin1(ui::LibraryFileName));
+    const resources::ModuleHandle again = resources::LoadLibrary(QString::fromLatin1(resources::LibraryFileName));
     QVERIFY(again != nullptr);
-    QVERIFY(!ui::LoadString(again, 105).isEmpty());
-    ui::FreeLibrary(again);
+    QVERIFY(!resources::LoadString(again, 105).isEmpty());
+    resources::FreeLibrary(again);
 }
 
 void LoaderTest::libraryRefGivesBackOnError()
 {
-    ui::ModuleHandle seen = nullptr;
+    resources::ModuleHandle seen = nullptr;
     {
-        ui::LibraryRef outer(QString::fromLatin1(ui::LibraryFileName));
+        resources::LibraryRef outer(QString::fromLatin1(resources::LibraryFileName));
         try {
-            ui::LibraryRef inner(QString::fromLatin1(ui::LibraryFileName));
+            resources::LibraryRef inner(QString::fromLatin1(resources::LibraryFileName));
             seen = inner.get();
             QCOMPARE(inner.get(), outer.get());
-            (void)ui::LoadBitmap(inner.get(), "GUA_5");  // no such picture: the handler ends here
+            (void)resources::LoadBitmap(inner.get(), "GUA_5");  // no such picture: the handler ends here
             QFAIL("GUA_5 was found");
-        } catch (const ui::ResourceError&) {
+        } catch (const resources::ResourceError&) {
         }
         // The inner reference went back, the outer one still holds the library.
-        QCOMPARE(ui::LoadBitmap(outer.get(), "GUA_9").size(), QSize(113, 148));
+        QCOMPARE(resources::LoadBitmap(outer.get(), "GUA_9").size(), QSize(113, 148));
     }
     QVERIFY(seen != nullptr);
-    QVERIFY(ui::LoadString(seen, 101).isEmpty());  // closed with the last reference
+    QVERIFY(resources::LoadString(seen, 101).isEmpty());  // closed with the last reference
 }
 
 void LoaderTest::nullHandleServesBuiltIns()
 {
     for (const QString& name : AllBitmaps) {
-        const QImage img = ui::LoadBitmap(nullptr, Std(name));
+        const QImage img = resources::LoadBitmap(nullptr, Std(name));
         const QSize expected = name.startsWith("GUA_") ? QSize(113, 148) : QSize(24, 24);
         QCOMPARE(img.size(), expected);
         QCOMPARE(img.colorCount(), 16);
     }
-    for (int id = 101; id <= 105; ++id) QVERIFY(!ui::LoadString(nullptr, id).isEmpty());
-    QVERIFY(ui::LoadString(nullptr, 100).isEmpty());
-    QVERIFY(ui::LoadString(nullptr, 106).isEmpty());
+    for (int id = 101; id <= 105; ++id) QVERIFY(!resources::LoadString(nullptr, id).isEmpty());
+    QVERIFY(resources::LoadString(nullptr, 100).isEmpty());
+    QVERIFY(resources::LoadString(nullptr, 106).isEmpty());
 }
 
 void LoaderTest::builtInAndFileServeTheSame()
 {
     QCOMPARE(resources::BuiltinLibrary(), test::RealLibrary());
-    ui::LibraryRef lib(QString::fromLatin1(ui::LibraryFileName));
+    resources::LibraryRef lib(QString::fromLatin1(resources::LibraryFileName));
     QVERIFY(lib.get() != nullptr);
     for (const QString& name : AllBitmaps) {
-        const QImage fromFile = ui::LoadBitmap(lib.get(), Std(name));
-        const QImage builtIn = ui::LoadBitmap(nullptr, Std(name));
+        const QImage fromFile = resources::LoadBitmap(lib.get(), Std(name));
+        const QImage builtIn = resources::LoadBitmap(nullptr, Std(name));
         QVERIFY2(fromFile == builtIn, qPrintable(name));
         QCOMPARE(fromFile.colorTable(), builtIn.colorTable());
         // And both are the committed picture.
         QVERIFY2(fromFile == *qirv::DecodeDib(CommittedDib(name)), qPrintable(name));
     }
-    for (int id = 101; id <= 105; ++id) QCOMPARE(ui::LoadString(lib.get(), id), ui::LoadString(nullptr, id));
+    for (int id = 101; id <= 105; ++id) QCOMPARE(resources::LoadString(lib.get(), id), resources::LoadString(nullptr, id));
 }
 
 void LoaderTest::missingBitmapRaisesResourceError()
 {
-    ui::LibraryRef lib(QString::fromLatin1(ui::LibraryFileName));
-    for (const ui::ModuleHandle h : {lib.get(), ui::ModuleHandle{}}) {
+    resources::LibraryRef lib(QString::fromLatin1(resources::LibraryFileName));
+    for (const resources::ModuleHandle h : {lib.get(), resources::ModuleHandle{}}) {
         for (const char* name : {"GUA_5", "GAN_11", "gan_01", ""}) {
             try {
-                (void)ui::LoadBitmap(h, name);
+                (void)resources::LoadBitmap(h, name);
                 QFAIL(name);
-            } catch (const ui::ResourceError& e) {
+            } catch (const resources::ResourceError& e) {
                 QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Resource %1 not found").arg(name));
             }
         }
     }
     // A library that lacks a picture the program has built in still fails.
     Planted partial(qirv::Write({test::Bitmap("GAN_01", CommittedDib("GAN_01")), test::Text(101, "x")}));
-    ui::LibraryRef small(partial.name());
+    resources::LibraryRef small(partial.name());
     QVERIFY(small.get() != nullptr);
-    QCOMPARE(ui::LoadBitmap(small.get(), "GAN_01").size(), QSize(24, 24));
-    QVERIFY_THROWS_EXCEPTION(ui::ResourceError, ui::LoadBitmap(small.get(), "GAN_02"));
-    QVERIFY(ui::LoadString(small.get(), 102).isEmpty());  // the element window then shows its own copy
+    QCOMPARE(resources::LoadBitmap(small.get(), "GAN_01").size(), QSize(24, 24));
+    QVERIFY_THROWS_EXCEPTION(resources::ResourceError, resources::LoadBitmap(small.get(), "GAN_02"));
+    QVERIFY(resources::LoadString(small.get(), 102).isEmpty());  // the element window then shows its own copy
 }
 
 void LoaderTest::stringsStopAtNullAnd512()
@@ -156,13 +156,13 @@ void LoaderTest::stringsStopAtNullAnd512()
         test::Text(103, QString(512, QChar(0x0416)).toUtf8()),
         test::Text(104, QByteArray()),
     }));
-    ui::LibraryRef lib(file.name());
+    resources::LibraryRef lib(file.name());
     QVERIFY(lib.get() != nullptr);
-    QCOMPARE(ui::LoadString(lib.get(), 101), QStringLiteral("before"));
-    QCOMPARE(ui::LoadString(lib.get(), 102), cyrillic600.left(512));
-    QCOMPARE(ui::LoadString(lib.get(), 103).size(), 512);
-    QVERIFY(ui::LoadString(lib.get(), 104).isEmpty());
-    QVERIFY(ui::LoadString(lib.get(), 105).isEmpty());
+    QCOMPARE(resources::LoadString(lib.get(), 101), QStringLiteral("before"));
+    QCOMPARE(resources::LoadString(lib.get(), 102), cyrillic600.left(512));
+    QCOMPARE(resources::LoadString(lib.get(), 103).size(), 512);
+    QVERIFY(resources::LoadString(lib.get(), 104).isEmpty());
+    QVERIFY(resources::LoadString(lib.get(), 105).isEmpty());
 }
 
 void LoaderTest::onlyBareNamesBesideTheProgram()
@@ -178,25 +178,25 @@ void LoaderTest::onlyBareNamesBesideTheProgram()
     }
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
-    const ui::ModuleHandle onlyHere = ui::LoadLibrary("OnlyHere.dll");
-    const ui::ModuleHandle real = ui::LoadLibrary("Qirv.dll");
-    const QString realText = ui::LoadString(real, 101);
-    const ui::ModuleHandle byPath = ui::LoadLibrary(dir.filePath("OnlyHere.dll"));
-    const ui::ModuleHandle dotted = ui::LoadLibrary("./OnlyHere.dll");
+    const resources::ModuleHandle onlyHere = resources::LoadLibrary("OnlyHere.dll");
+    const resources::ModuleHandle real = resources::LoadLibrary("Qirv.dll");
+    const QString realText = resources::LoadString(real, 101);
+    const resources::ModuleHandle byPath = resources::LoadLibrary(dir.filePath("OnlyHere.dll"));
+    const resources::ModuleHandle dotted = resources::LoadLibrary("./OnlyHere.dll");
     QVERIFY(QDir::setCurrent(before));
 
     QVERIFY(onlyHere == nullptr);
     QVERIFY(real != nullptr);
-    QCOMPARE(realText, ui::LoadString(nullptr, 101));
+    QCOMPARE(realText, resources::LoadString(nullptr, 101));
     QVERIFY(byPath == nullptr);
     QVERIFY(dotted == nullptr);
-    ui::FreeLibrary(real);
+    resources::FreeLibrary(real);
 
     // Beside the program, paths that climb out or name nothing are refused.
     const QString appDir = QFileInfo(QCoreApplication::applicationDirPath()).fileName();
     for (const QString& name : {QString("../") + appDir + "/Qirv.dll", QString("..\\Qirv.dll"), QString(".."),
                                 QString(), QString("Qirv.dll") + QChar(0) + "x"})
-        QVERIFY2(ui::LoadLibrary(name) == nullptr, qPrintable(name));
+        QVERIFY2(resources::LoadLibrary(name) == nullptr, qPrintable(name));
 }
 
 void LoaderTest::damagedFileIsNotOpened_data()
@@ -230,12 +230,12 @@ void LoaderTest::damagedFileIsNotOpened()
 {
     QFETCH(QByteArray, bytes);
     Planted file(bytes);
-    QVERIFY(ui::LoadLibrary(file.name()) == nullptr);
+    QVERIFY(resources::LoadLibrary(file.name()) == nullptr);
     // The program's own resources still serve.
-    QCOMPARE(ui::LoadBitmap(nullptr, "GUA_1").size(), QSize(113, 148));
+    QCOMPARE(resources::LoadBitmap(nullptr, "GUA_1").size(), QSize(113, 148));
 
     Planted directory{Planted::AsDirectory{}};
-    QVERIFY(ui::LoadLibrary(directory.name()) == nullptr);
+    QVERIFY(resources::LoadLibrary(directory.name()) == nullptr);
 }
 
 void LoaderTest::fifoInPlaceDoesNotHang()
@@ -243,7 +243,7 @@ void LoaderTest::fifoInPlaceDoesNotHang()
     const QString name = QStringLiteral("loader_test_fifo_%1.dll").arg(QCoreApplication::applicationPid());
     const QByteArray path = QFile::encodeName(QDir(QCoreApplication::applicationDirPath()).filePath(name));
     QCOMPARE(::mkfifo(path.constData(), 0600), 0);
-    const ui::ModuleHandle h = ui::LoadLibrary(name);  // no writer: a blocking open would never return
+    const resources::ModuleHandle h = resources::LoadLibrary(name);  // no writer: a blocking open would never return
     ::unlink(path.constData());
     QVERIFY(h == nullptr);
 }
@@ -262,7 +262,7 @@ void LoaderTest::sealedButMalformedIsRejected_data()
     auto lib = [](std::vector<qirv::Entry> entries) { return qirv::Write(entries); };
     auto sealed = [](QByteArray image, qsizetype at, std::uint32_t value) {
         for (int i = 0; i < 4; ++i) image[at + i] = char((value >> (8 * i)) & 0xFF);
-        qirv::Reseal(image);
+        test::Reseal(image);
         return image;
     };
     const QByteArray good = lib({test::Bitmap("GAN_01", gan), test::Text(101, "text")});
@@ -302,12 +302,12 @@ void LoaderTest::sealedButMalformedIsRejected()
     QFETCH(QByteArray, bytes);
     QVERIFY(!qirv::Parse(bytes).has_value());
     Planted file(bytes);
-    QVERIFY(ui::LoadLibrary(file.name()) == nullptr);
+    QVERIFY(resources::LoadLibrary(file.name()) == nullptr);
 }
 
 void LoaderTest::aboutPicture()
 {
-    const QImage img = ui::AboutPicture();
+    const QImage img = resources::AboutPicture();
     QCOMPARE(img.size(), QSize(90, 179));
     QCOMPARE(img.depth(), 8);
     // Gold on black: dark pixels dominate, and there are bright golden ones.

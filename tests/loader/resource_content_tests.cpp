@@ -152,7 +152,7 @@ void ResourceContentTest::directionSquares()
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) QVERIFY(allowed.contains(img.pixel(x, y)));
     // What the program serves is this picture.
-    QVERIFY(ui::LoadBitmap(nullptr, name.toStdString()) == img);
+    QVERIFY(resources::LoadBitmap(nullptr, name.toStdString()) == img);
 }
 
 void ResourceContentTest::trigramBars_data()
@@ -193,7 +193,7 @@ void ResourceContentTest::trigramBars()
         QCOMPARE(img.pixel(20, y), Black);
         while (y < 24 && side[y] == '#') ++y;
     }
-    QVERIFY(ui::LoadBitmap(nullptr, name.toStdString()) == img);
+    QVERIFY(resources::LoadBitmap(nullptr, name.toStdString()) == img);
 }
 
 void ResourceContentTest::characterPictures()
@@ -215,7 +215,7 @@ void ResourceContentTest::characterPictures()
             QVERIFY2(black >= 40 && black <= 300, qPrintable(name + ": " + QString::number(black)));
             QVERIFY2(!seen.contains(img), qPrintable(name + " repeats another picture"));
             seen.append(img);
-            QVERIFY(ui::LoadBitmap(nullptr, name.toStdString()) == img);
+            QVERIFY(resources::LoadBitmap(nullptr, name.toStdString()) == img);
         }
     }
 }
@@ -245,7 +245,7 @@ void ResourceContentTest::elementTexts()
     QFETCH(QString, direction);
     QFETCH(QString, strongest);
     QFETCH(bool, misuse);
-    const QString text = ui::LoadString(nullptr, id);
+    const QString text = resources::LoadString(nullptr, id);
     QVERIFY2(text.startsWith(first + ' '), qPrintable(text.left(80)));
     QVERIFY2(text.size() < 512, qPrintable(QString::number(text.size())));
     QVERIFY(text.size() > 300);
@@ -260,8 +260,8 @@ void ResourceContentTest::elementTexts()
     QVERIFY(text.indexOf(strongest, energy) > text.indexOf(direction, energy));
     QCOMPARE(text.contains("дар"), misuse);
 
-    ui::LibraryRef lib(QString::fromLatin1(ui::LibraryFileName));
-    QCOMPARE(ui::LoadString(lib.get(), id), text);
+    resources::LibraryRef lib(QString::fromLatin1(resources::LibraryFileName));
+    QCOMPARE(resources::LoadString(lib.get(), id), text);
 }
 
 QTEST_GUILESS_MAIN(ResourceContentTest)

@@ -3,6 +3,7 @@
 #include "Unit_Element.h"
 #include "Unit_Main.h"
 #include "application.h"
+#include "form_geometry.h"
 #include "resource_library.h"
 #include "qirv_format.h"
 #include "vcl_widgets.h"
@@ -21,7 +22,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <QXmlStreamReader>
 
 #include <chrono>
 #include <map>
@@ -29,6 +29,7 @@
 #include <set>
 
 using namespace korvilen;
+using namespace korvilen::resources;
 using namespace korvilen::ui;
 
 namespace {
@@ -205,27 +206,7 @@ private:
 
 // The laid-out rectangle of every widget, read from the form.
 std::map<QString, QRect> DesignedGeometry() {
-    QFile file(QStringLiteral(KORVILEN_MAIN_UI));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    std::map<QString, QRect> rects;
-    QXmlStreamReader xml(&file);
-    QString widget;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == QLatin1String("widget")) {
-            widget = xml.attributes().value("name").toString();
-        } else if (xml.name() == QLatin1String("rect")) {
-            int v[4] = {};
-            for (int& n : v) {
-                xml.readNextStartElement();
-                n = xml.readElementText().toInt();
-            }
-            rects[widget] = QRect(v[0], v[1], v[2], v[3]);
-        }
-    }
+    std::map<QString, QRect> rects = test::FormGeometry(QStringLiteral(KORVILEN_MAIN_UI));
     rects.erase(QStringLiteral("MainForm"));
     return rects;
 }
@@ -267,6 +248,7 @@ private slots:
     void manyCalculations();
     void oneRepaint();
     void longestTextsFit();
+    void labelsFitTheirCaption();
     void handlers();
     void elementButtons();
 };
@@ -700,7 +682,7 @@ void MainWindowTest::longestTextsFit() {
     }
     QCOMPARE(widest.size(), std::size_t{44});
     for (const auto& [id, text] : widest)
-        qobject_cast<VclLabel*>(f.Widget(id))->setText(text);
+        qobject_cast<VclLabel*>(f.Widget(id))->setCaption(text);
     for (QWidget* w : f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         w->show();
 
@@ -734,6 +716,36 @@ void MainWindowTest::longestTextsFit() {
                 QVERIFY2(theirs.contains(now), pair);
         }
     }
+}
+
+void MainWindowTest::labelsFitTheirCaption() {
+    TMainForm f;
+    Application::SetMainWindow(&f);
+    const std::map<QString, QRect> designed = DesignedGeometry();
+    auto fits = [&](const char* name) {
+        auto* label = f.findChild<VclLabel*>(name);
+        const QRect planned = designed.at(QString::fromLatin1(name));
+        const QRect now = label->geometry();
+        return now.width() == QFontMetrics(label->font()).horizontalAdvance(label->text()) &&
+               (label->alignRight() ? now.right() == planned.right() : now.left() == planned.left());
+    };
+    // The form's captions fit from the start, and what a calculation writes
+    // fits too, left- and right-aligned alike.
+    QVERIFY(fits("Label1"));
+    QVERIFY(fits("Label_HourGan"));
+    Select(f, {15, 5, 1980, 6, 2});
+    Calculate(f);
+    for (const char* name : {"Label_YLunarAnimal", "Label_HourGan", "Label_Tgan1", "Label_E3"})
+        QVERIFY2(fits(name), name);
+
+    // Only setCaption fits: QLabel::setText sets the text and leaves the size.
+    auto* label = f.findChild<VclLabel*>("Label_YLunarAnimal");
+    const QRect before = label->geometry();
+    static_cast<QLabel*>(label)->setText(label->text() + QStringLiteral(" и еще"));
+    QCOMPARE(label->geometry(), before);
+    QVERIFY(!fits("Label_YLunarAnimal"));
+    label->setCaption(label->text());
+    QVERIFY(fits("Label_YLunarAnimal"));
 }
 
 void MainWindowTest::handlers() {

@@ -1,6 +1,7 @@
 // The about box: its contents, modal showing over its owner, a fresh box for
 // every showing.
 #include "Unit_about.h"
+#include "form_geometry.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -13,6 +14,13 @@
 
 using namespace korvilen::ui;
 
+namespace {
+
+// The box's form: where its widgets are laid out.
+const std::map<QString, QRect> Form = korvilen::test::FormGeometry(QStringLiteral(KORVILEN_ABOUT_UI));
+
+}  // namespace
+
 class AboutBoxTest : public QObject {
     Q_OBJECT
 
@@ -21,7 +29,7 @@ private slots:
         QWidget owner;
         TAboutBox box(&owner);
         QCOMPARE(box.windowTitle(), QStringLiteral("О программе"));
-        QCOMPARE(box.size(), QSize(350, 197));
+        QCOMPARE(box.size(), Form.at(QStringLiteral("AboutBox")).size());
         QCOMPARE(box.minimumSize(), box.maximumSize());
         QVERIFY(!(box.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint)));
         QCOMPARE(box.palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
@@ -29,8 +37,11 @@ private slots:
         auto* title1 = box.findChild<QLabel*>(QStringLiteral("StaticText1"));
         auto* title2 = box.findChild<QLabel*>(QStringLiteral("StaticText2"));
         QCOMPARE(title1->text(), QStringLiteral("Корвилен"));
-        QCOMPARE(title1->pos(), QPoint(108, 20));
-        QCOMPARE(title2->pos(), QPoint(108, 36));
+        // Sized to their text, keeping their left edge (and top).
+        QCOMPARE(title1->pos(), Form.at(QStringLiteral("StaticText1")).topLeft());
+        QCOMPARE(title2->pos(), Form.at(QStringLiteral("StaticText2")).topLeft());
+        QCOMPARE(title1->size(), title1->sizeHint());
+        QCOMPARE(title2->size(), title2->sizeHint());
         QVERIFY(title2->text().contains(QStringLiteral(KORVILEN_TEST_VERSION)));
         QCOMPARE(title1->font().pixelSize(), 16);
         // The title lines do not run into each other or off the box.
@@ -38,13 +49,13 @@ private slots:
         QVERIFY(title2->geometry().right() < box.width());
 
         auto* image = box.findChild<QLabel*>(QStringLiteral("Image1"));
-        QCOMPARE(image->geometry(), QRect(0, 8, 89, 181));
+        QCOMPARE(image->geometry(), Form.at(QStringLiteral("Image1")));
         QCOMPARE(image->pixmap().size(), QSize(90, 179));
 
-        QCOMPARE(box.findChild<QFrame*>(QStringLiteral("Panel1"))->geometry(), QRect(108, 60, 229, 3));
+        QCOMPARE(box.findChild<QFrame*>(QStringLiteral("Panel1"))->geometry(), Form.at(QStringLiteral("Panel1")));
         auto* ok = box.findChild<QPushButton*>(QStringLiteral("OKButton"));
         QCOMPARE(ok->text(), QStringLiteral("OK"));
-        QCOMPARE(ok->geometry(), QRect(236, 164, 105, 25));
+        QCOMPARE(ok->geometry(), Form.at(QStringLiteral("OKButton")));
     }
 
     // Shown modally, the box blocks its owner until "OK"; OK has the focus.

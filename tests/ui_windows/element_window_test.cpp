@@ -1,6 +1,7 @@
 // The element description window: what each element button shows, one window
 // however often it is asked, closing and showing again.
 #include "Unit_Element.h"
+#include "form_geometry.h"
 #include "loader_support.h"
 #include "resource_library.h"
 
@@ -10,11 +11,14 @@
 #include <QScrollBar>
 #include <QTest>
 
+using namespace korvilen::resources;
 using namespace korvilen::ui;
+using korvilen::Element;
 
 namespace {
 
-using Fill = void (TElement::*)();
+// The window's form: where its widgets are laid out.
+const std::map<QString, QRect> Form = korvilen::test::FormGeometry(QStringLiteral(KORVILEN_ELEMENT_UI));
 
 int VisibleElementWindows() {
     int n = 0;
@@ -25,7 +29,7 @@ int VisibleElementWindows() {
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Fill)
+Q_DECLARE_METATYPE(korvilen::Element)
 
 class ElementWindowTest : public QObject {
     Q_OBJECT
@@ -43,7 +47,7 @@ private slots:
         QCOMPARE(Memo(w)->lineWrapMode(), QPlainTextEdit::WidgetWidth);
         QCOMPARE(Memo(w)->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QCOMPARE(Close(w)->text(), QStringLiteral("Закрыть"));
-        QCOMPARE(w.size(), QSize(344, 193));
+        QCOMPARE(w.size(), Form.at(QStringLiteral("Element")).size());
         // No title-bar buttons: the window closes with its own button only.
         const Qt::WindowFlags flags = w.windowFlags();
         QVERIFY(flags & Qt::CustomizeWindowHint);
@@ -52,26 +56,26 @@ private slots:
     }
 
     void eachElementShowsItsCaptionAndText_data() {
-        QTest::addColumn<Fill>("fill");
+        QTest::addColumn<Element>("element");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("firstSentence");
-        QTest::newRow("Fire") << &TElement::Fire << QStringLiteral("Огонь")
+        QTest::newRow("Fire") << Element::Fire << QStringLiteral("Огонь")
                               << QStringLiteral("Огонь стимулирует, возбуждает, придает энергии.");
-        QTest::newRow("Earth") << &TElement::Earth << QStringLiteral("Земля")
+        QTest::newRow("Earth") << Element::Earth << QStringLiteral("Земля")
                                << QStringLiteral("Земля практична, честна и надежна.");
-        QTest::newRow("Metal") << &TElement::Metal << QStringLiteral("Металл")
+        QTest::newRow("Metal") << Element::Metal << QStringLiteral("Металл")
                                << QStringLiteral("Металл предприимчив, деловит и полон духа соперничества.");
-        QTest::newRow("Water") << &TElement::Water << QStringLiteral("Вода")
+        QTest::newRow("Water") << Element::Water << QStringLiteral("Вода")
                                << QStringLiteral("Вода умна, общительна и склонна к приключениям.");
-        QTest::newRow("Wood") << &TElement::Wood << QStringLiteral("Дерево")
+        QTest::newRow("Wood") << Element::Wood << QStringLiteral("Дерево")
                               << QStringLiteral("Дерево дышит творчеством и вдохновением.");
     }
     void eachElementShowsItsCaptionAndText() {
-        QFETCH(Fill, fill);
+        QFETCH(Element, element);
         QFETCH(QString, caption);
         QFETCH(QString, firstSentence);
         TElement w;
-        (w.*fill)();
+        w.ShowElement(element);
         QVERIFY(w.isVisible());
         QCOMPARE(w.windowTitle(), caption);
         const QString text = Memo(w)->toPlainText();
@@ -84,23 +88,23 @@ private slots:
 
     void pressingTwiceShowsOneWindowWithTheSameText() {
         TElement w;
-        w.Fire();
+        w.ShowElement(Element::Fire);
         const QString first = Memo(w)->toPlainText();
-        w.Fire();
+        w.ShowElement(Element::Fire);
         QCOMPARE(Memo(w)->toPlainText(), first);
         QCOMPARE(VisibleElementWindows(), 1);
     }
 
     void closeHidesAndTheNextPressShowsAgain() {
         TElement w;
-        w.Water();
+        w.ShowElement(Element::Water);
         const QString text = Memo(w)->toPlainText();
         QTest::mouseClick(Close(w), Qt::LeftButton);
         QVERIFY(!w.isVisible());
         // Hidden, it keeps what it showed.
         QCOMPARE(w.windowTitle(), QStringLiteral("Вода"));
         QCOMPARE(Memo(w)->toPlainText(), text);
-        w.Water();
+        w.ShowElement(Element::Water);
         QVERIFY(w.isVisible());
         QCOMPARE(Memo(w)->toPlainText(), text);
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -109,9 +113,9 @@ private slots:
 
     void anotherElementReplacesCaptionAndText() {
         TElement w;
-        w.Metal();
+        w.ShowElement(Element::Metal);
         const QString metal = Memo(w)->toPlainText();
-        w.Wood();
+        w.ShowElement(Element::Wood);
         QCOMPARE(w.windowTitle(), QStringLiteral("Дерево"));
         QVERIFY(Memo(w)->toPlainText() != metal);
         QVERIFY(Memo(w)->toPlainText().startsWith(QStringLiteral("Дерево")));
@@ -121,11 +125,11 @@ private slots:
     // The frame can be resized; the two widgets keep their places and sizes.
     void resizingMovesNothing() {
         TElement w;
-        w.Earth();
+        w.ShowElement(Element::Earth);
         const QRect memo = Memo(w)->geometry();
         const QRect button = Close(w)->geometry();
-        QCOMPARE(memo, QRect(8, 8, 329, 145));
-        QCOMPARE(button, QRect(232, 160, 107, 25));
+        QCOMPARE(memo, Form.at(QStringLiteral("Memo1")));
+        QCOMPARE(button, Form.at(QStringLiteral("Button1")));
         w.resize(600, 400);
         QCOMPARE(Memo(w)->geometry(), memo);
         QCOMPARE(Close(w)->geometry(), button);
@@ -147,21 +151,21 @@ private slots:
             QVERIFY(probe.get() != nullptr);  // the planted library itself is sound
         }
         TElement w(nullptr, partial.name());
-        w.Fire();
+        w.ShowElement(Element::Fire);
         QCOMPARE(Memo(w)->toPlainText(), QStringLiteral("Огонь из библиотеки."));
-        w.Earth();
+        w.ShowElement(Element::Earth);
         QCOMPARE(w.windowTitle(), QStringLiteral("Земля"));
         QCOMPARE(Memo(w)->toPlainText(), ownEarth);
 
         TElement without(nullptr, QStringLiteral("NoSuchLibrary.dll"));
-        without.Fire();
+        without.ShowElement(Element::Fire);
         QCOMPARE(Memo(without)->toPlainText(), ownFire);
     }
 
     // A long text wraps at the box's width and scrolls vertically only.
     void longTextWrapsAndScrolls() {
         TElement w;
-        w.Fire();
+        w.ShowElement(Element::Fire);
         QTest::qWait(0);
         QVERIFY(Memo(w)->verticalScrollBar()->isVisible());
         QVERIFY(!Memo(w)->horizontalScrollBar()->isVisible());

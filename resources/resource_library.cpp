@@ -1,23 +1,17 @@
 #include "resource_library.h"
 
 #include "builtin.h"
+#include "companion_file.h"
 #include "qirv_format.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <vector>
 
-namespace korvilen::ui {
+namespace korvilen::resources {
 
 struct Module {
     QString path;
@@ -51,45 +45,8 @@ Module* Find(ModuleHandle h)
 // The program's own copy, verified like any file (it is the same image).
 const qirv::Library& Builtin()
 {
-    static const qirv::Library lib = qirv::Parse(resources::BuiltinLibrary()).value_or(qirv::Library{});
+    static const qirv::Library lib = qirv::Parse(BuiltinLibrary()).value_or(qirv::Library{});
     return lib;
-}
-
-bool IsBareFileName(const QString& name)
-{
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
-           !name.contains(QLatin1String("..")) && !name.contains(QChar(0));
-}
-
-// The whole file in memory, or nothing. Only a regular file is read: a FIFO or
-// device in the library's place is opened without blocking and turned away.
-std::optional<QByteArray> ReadCapped(const QString& path)
-{
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return std::nullopt;
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
-        std::size_t(st.st_size) > qirv::MaxFileSize)
-        return std::nullopt;
-    // Read one byte past the cap, so a file that grows meanwhile is still caught.
-    constexpr std::size_t capacity = qirv::MaxFileSize + 1;
-    QByteArray bytes(qsizetype(capacity), Qt::Uninitialized);
-    std::size_t got = 0;
-    while (got < capacity) {
-        const ssize_t n = ::read(fd, bytes.data() + got, capacity - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::nullopt;
-        if (n == 0) break;
-        got += std::size_t(n);
-    }
-    if (got > qirv::MaxFileSize) return std::nullopt;
-    bytes.truncate(qsizetype(got));
-    return bytes;
 }
 
 }  // namespace
@@ -110,8 +67,9 @@ ModuleHandle LoadLibrary(const QString& fileName)
             ++m->references;
             return m.get();
         }
-    const auto bytes = ReadCapped(path);
-    if (!bytes) return nullptr;
+    const auto read = ReadCapped(path, qsizetype(qirv::MaxFileSize));
+    const auto* bytes = std::get_if<QByteArray>(&read);
+    if (bytes == nullptr) return nullptr;
     auto contents = qirv::Parse(*bytes);
     if (!contents) return nullptr;
     auto module = std::make_unique<Module>(Module{path, 1, *std::move(contents)});
@@ -165,6 +123,4 @@ QString LoadString(ModuleHandle h, int id)
     return text;
 }
 
-QImage AboutPicture() { return resources::AboutPicture(); }
-
-}  // namespace korvilen::ui
+}  // namespace korvilen::resources

@@ -2,6 +2,7 @@
 // it is, and again with its size field and checksum made right, so that the
 // fuzzer reaches the structural checks behind the checksum.
 
+#include "loader_support.h"
 #include "qirv_format.h"
 
 #include <cstddef>
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (sealed.size() >= 56) {
         const auto n = std::uint32_t(sealed.size());
         for (int i = 0; i < 4; ++i) sealed[12 + i] = char((n >> (8 * i)) & 0xFF);
-        Reseal(sealed);
+        korvilen::test::Reseal(sealed);
     }
     if (const auto lib = Parse(sealed)) {
         // Whatever passes must be what the program can show.

@@ -4,7 +4,8 @@
 // file name and looked up beside the program, never through the current
 // directory. Opening is counted: opening an open library gives the same handle
 // and one more reference; the last release closes it. A null handle reads the
-// program's own (built-in) resources, which hold the same names.
+// program's own (built-in) resources, which hold the same names (builtin.h,
+// which also has the about box's picture, the one thing the library lacks).
 #pragma once
 
 #include <QImage>
@@ -14,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-namespace korvilen::ui {
+namespace korvilen::resources {
 
 struct Module;               // an open library; opaque to callers
 using ModuleHandle = Module*;
@@ -44,10 +45,6 @@ QImage LoadBitmap(ModuleHandle h, std::string_view name);
 inline constexpr qsizetype MaxStringLength = 512;
 QString LoadString(ModuleHandle h, int id);
 
-// The about box's compass picture (90 x 179, 256 colours). It is built into the
-// program only; the library does not carry it.
-QImage AboutPicture();
-
 // One counted reference to the library, given back when it goes out of scope,
 // also when a handler ends early with an error.
 class LibraryRef {
@@ -64,4 +61,4 @@ private:
 
 inline constexpr const char* LibraryFileName = "Qirv.dll";
 
-}  // namespace korvilen::ui
+}  // namespace korvilen::resources
