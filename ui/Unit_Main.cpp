@@ -19,13 +19,6 @@
 namespace korvilen::ui {
 namespace {
 
-// The element buttons close the table of written widgets.
-constexpr auto ElementButtons = [] {
-    std::array<WidgetId, WidgetCount - WrittenWidgetCount> buttons{};
-    for (std::size_t i = 0; i < buttons.size(); ++i) buttons[i] = static_cast<WidgetId>(WrittenWidgetCount + i);
-    return buttons;
-}();
-
 // What each picture shows, for screen readers: the label written just before it.
 struct PictureCaption {
     WidgetId image;
@@ -73,7 +66,7 @@ public:
             return;
         // A name the library lacks throws ResourceError: the calculation ends
         // here and what was written before stays.
-        const QImage picture = korvilen::ui::LoadBitmap(Library(), resourceName);
+        const QImage picture = resources::LoadBitmap(Library(), resourceName);
         QString caption;
         for (const auto& pc : PictureCaptions) {
             if (pc.image == w)
@@ -101,11 +94,11 @@ public:
     }
 
 private:
-    ModuleHandle Library() const noexcept { return month_ ? month_->get() : calculation_.get(); }
+    resources::ModuleHandle Library() const noexcept { return month_ ? month_->get() : calculation_.get(); }
 
     TMainForm& form_;
-    const LibraryRef calculation_;
-    std::optional<LibraryRef> month_;
+    const resources::LibraryRef calculation_;
+    std::optional<resources::LibraryRef> month_;
 };
 
 TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TMainForm>()) {
@@ -113,13 +106,13 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
     ui_->setupUi(this);
     for (std::size_t i = 0; i < WidgetCount; ++i)
         written_[i] = findChild<QWidget*>(ToQString(WidgetName(static_cast<WidgetId>(i))));
+    for (const ElementDescription& d : ElementDescriptions)
+        elementButtons_.push_back(Widget(ElementButton(d.element)));
     // The form marks the result widgets; all but the element buttons are
     // shown by every calculation.
-    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        const bool elementButton = std::ranges::find(written_.begin() + WrittenWidgetCount, written_.end(), w) != written_.end();
-        if (w->property("result").toBool() && !elementButton)
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->property("result").toBool() && !std::ranges::count(elementButtons_, w))
             shown_.push_back(w);
-    }
     ConnectHandlers();
     FormCreate();
 }
@@ -159,8 +152,8 @@ void TMainForm::ConnectHandlers() {
 void TMainForm::FormCreate() {
     for (QComboBox* list : {ui_->ComboBox1, ui_->ComboBox2, ui_->ComboBox3, ui_->ComboBox4, ui_->ComboBox5})
         list->setCurrentIndex(0);
-    for (WidgetId b : ElementButtons)
-        Widget(b)->hide();
+    for (QWidget* w : elementButtons_)
+        w->hide();
     for (QWidget* w : shown_)
         w->hide();
 }
@@ -182,8 +175,8 @@ void TMainForm::Calculate() {
 
     // Every write below only marks widgets for repainting; the whole new chart
     // is painted in one pass once the handler returns to the message loop.
-    for (WidgetId b : ElementButtons)
-        Widget(b)->hide();
+    for (QWidget* w : elementButtons_)
+        w->hide();
     for (QWidget* w : shown_)
         w->show();
     LookupYears(state_);

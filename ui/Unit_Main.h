@@ -26,12 +26,6 @@ class TMainForm;
 
 namespace korvilen::ui {
 
-// The calculation opens the resource library and reads its pictures through it.
-using resources::LibraryFileName;
-using resources::LibraryRef;
-using resources::LoadBitmap;
-using resources::ModuleHandle;
-
 class TElement;
 
 class TMainForm : public QWidget {
@@ -76,10 +70,11 @@ private:
 
     std::unique_ptr<Ui::TMainForm> ui_;
     ChartState state_;
-    QString libraryFileName_ = QString::fromLatin1(LibraryFileName);
+    QString libraryFileName_ = QString::fromLatin1(resources::LibraryFileName);
     TElement* element_ = nullptr;
     std::array<QWidget*, WidgetCount> written_{};
-    std::vector<QWidget*> shown_;  // the result widgets a calculation shows
+    std::vector<QWidget*> elementButtons_;  // hidden by a calculation, which then shows one
+    std::vector<QWidget*> shown_;           // the other result widgets, shown by a calculation
 };
 
 }  // namespace korvilen::ui

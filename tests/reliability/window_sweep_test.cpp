@@ -26,6 +26,7 @@
 
 using namespace korvilen;
 using namespace korvilen::ui;
+using namespace korvilen::resources;
 
 namespace {
 

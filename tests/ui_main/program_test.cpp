@@ -11,6 +11,7 @@
 #include <QTimer>
 
 using namespace korvilen::ui;
+using namespace korvilen::resources;
 
 class ProgramTest : public QObject {
     Q_OBJECT
