@@ -12,6 +12,7 @@
 #include "application.h"
 #include "resource_library.h"
 #include "vcl_widgets.h"
+#include "window_support.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,84 +30,6 @@ using namespace korvilen::ui;
 using namespace korvilen::resources;
 
 namespace {
-
-// The core's writes for one calculation.
-struct Written {
-    std::optional<QString> text;
-    std::optional<Colour> colour;
-    std::optional<std::string> picture;
-    bool shown = false;
-};
-
-class Recorder final : public ChartView {
-public:
-    void SetText(WidgetId w, std::string_view utf8) override {
-        at(w).text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    }
-    void SetFontColour(WidgetId w, Colour c) override { at(w).colour = c; }
-    void LoadBitmap(WidgetId w, std::string_view name) override { at(w).picture = std::string(name); }
-    void ShowButton(WidgetId w) override { at(w).shown = true; }
-
-    Written& at(WidgetId w) { return written[static_cast<std::size_t>(w)]; }
-    std::array<Written, WidgetCount> written{};
-};
-
-// The pixels of a picture as the library beside the program serves it.
-const QImage& Picture(const std::string& name) {
-    static std::map<std::string, QImage> cache;
-    auto it = cache.find(name);
-    if (it == cache.end()) {
-        const LibraryRef library(QString::fromLatin1(LibraryFileName));
-        it = cache.emplace(name, LoadBitmap(library.get(), name)).first;
-    }
-    return it->second;
-}
-
-// What a user can see of every child of the window.
-struct Look {
-    bool visible;
-    QString text;
-    QColor colour;
-    QImage picture;
-    bool operator==(const Look&) const = default;
-};
-
-std::map<QString, Look> LookOf(const TMainForm& f) {
-    std::map<QString, Look> look;
-    for (QWidget* w : f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        Look l{w->isVisibleTo(&f), {}, {}, {}};
-        if (auto* label = qobject_cast<VclLabel*>(w)) {
-            l.text = label->text();
-            l.colour = label->fontColour();
-        }
-        if (auto* image = qobject_cast<VclImage*>(w)) l.picture = image->picture();
-        if (auto* list = qobject_cast<QComboBox*>(w)) l.text = list->currentText();
-        look.emplace(w->objectName(), l);
-    }
-    return look;
-}
-
-// Presses OK on the error box that an impossible date brings up, keeping its text.
-class ErrorBoxAnswer : public QObject {
-public:
-    ErrorBoxAnswer() {
-        timer_.setInterval(5);
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) return;
-            text = box->text();
-            icon = box->icon();
-            timer_.stop();
-            box->buttons().front()->click();
-        });
-        timer_.start();
-    }
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-
-private:
-    QTimer timer_;
-};
 
 bool IsDate(int d, int m, int y) {
     using namespace std::chrono;
@@ -166,12 +89,12 @@ void WindowSweepTest::sweep() {
 
                     if (!IsDate(day, month, year)) {
                         // Nothing but the lists may change.
-                        const auto before = LookOf(f);
-                        ErrorBoxAnswer answer;
+                        const auto before = test::LookOf(f);
+                        test::MessageBoxWatch answer;
                         calculate->click();
                         QCOMPARE(answer.text, QStringLiteral("Invalid argument to date encode."));
                         QCOMPARE(answer.icon, QMessageBox::Critical);
-                        auto after = LookOf(f);
+                        auto after = test::LookOf(f);
                         for (const char* list : {"ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4", "ComboBox5"})
                             after[list] = before.at(list);
                         QVERIFY2(after == before, where);
@@ -180,7 +103,7 @@ void WindowSweepTest::sweep() {
                     }
 
                     calculate->click();
-                    Recorder r;
+                    test::RecordingView r;
                     ChartState expected;
                     SetInputs(expected, unsigned(day), unsigned(month), unsigned(year), unsigned(hour), sex);
                     LookupYears(expected);
@@ -195,18 +118,18 @@ void WindowSweepTest::sweep() {
 
                     for (std::size_t i = 0; i < WrittenWidgetCount; ++i) {
                         const auto id = static_cast<WidgetId>(i);
-                        const Written& w = r.written[i];
+                        const test::RecordedWidget& w = r.widgets[i];
                         const QByteArray what = where + ' ' + QByteArray(WidgetName(id).data(), qsizetype(WidgetName(id).size()));
                         QWidget* widget = f.Widget(id);
                         QVERIFY2(widget, what);
                         if (IsImage(id)) {
                             QVERIFY2(w.picture, what);
-                            QVERIFY2(qobject_cast<VclImage*>(widget)->picture() == Picture(*w.picture), what);
+                            QVERIFY2(qobject_cast<VclImage*>(widget)->picture() == test::LibraryPicture(*w.picture), what);
                             continue;
                         }
                         auto* label = qobject_cast<VclLabel*>(widget);
                         QVERIFY2(label && w.text, what);
-                        QVERIFY2(label->text() == *w.text, what + ": " + label->text().toUtf8() + " / " + w.text->toUtf8());
+                        QVERIFY2(label->text() == test::Q(*w.text), what + ": " + label->text().toUtf8() + " / " + w.text->c_str());
                         if (w.colour) QVERIFY2(label->fontColour() == QColor(QRgb(Rgb(*w.colour))), what);
                     }
                     // Every written widget shown, and of the element buttons
@@ -214,7 +137,7 @@ void WindowSweepTest::sweep() {
                     for (std::size_t i = 0; i < WidgetCount; ++i) {
                         const bool visible = f.Widget(static_cast<WidgetId>(i))->isVisibleTo(&f);
                         if (i >= WrittenWidgetCount)
-                            QVERIFY2(visible == r.written[i].shown, where + " element button");
+                            QVERIFY2(visible == r.widgets[i].shown, where + " element button");
                         else
                             QVERIFY2(visible, where + " hidden result widget");
                     }

@@ -7,6 +7,8 @@
 #include "resource_library.h"
 #include "qirv_format.h"
 #include "vcl_widgets.h"
+#include "loader_support.h"
+#include "window_support.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -34,52 +36,12 @@ using namespace korvilen::ui;
 
 namespace {
 
-// Everything the core writes for one calculation, as a view records it.
-struct Written {
-    std::optional<QString> text;
-    std::optional<Colour> colour;
-    std::optional<QString> picture;
-    bool shown = false;
-};
-
-class Recorder : public ChartView {
-public:
-    void SetText(WidgetId w, std::string_view utf8) override {
-        at(w).text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    }
-    void SetFontColour(WidgetId w, Colour c) override { at(w).colour = c; }
-    void LoadBitmap(WidgetId w, std::string_view name) override {
-        if (name == failOn)
-            throw ResourceError(name);
-        at(w).picture = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-    }
-    void ShowButton(WidgetId w) override { at(w).shown = true; }
-
-    Written& at(WidgetId w) { return written[static_cast<std::size_t>(w)]; }
-    std::array<Written, WidgetCount> written{};
-    std::string failOn;
-};
-
+using test::AccessibleName;
+using test::Expected;
+using test::MessageBoxWatch;
+using test::Q;
+using test::Selection;
 using Texts = QMap<QString, QString>;
-
-struct Selection {
-    int day, month, year, hour, sex;  // as the lists show them: 1-based, sex 1 "М" or 2 "Ж"
-};
-
-// The core's writes for a selection; a picture named `failOn` stops them there.
-Recorder Expected(const Selection& s, const std::string& failOn = {}) {
-    Recorder r;
-    r.failOn = failOn;
-    ChartState state;
-    SetInputs(state, static_cast<unsigned>(s.day), static_cast<unsigned>(s.month),
-              static_cast<unsigned>(s.year), static_cast<unsigned>(s.hour), s.sex);
-    LookupYears(state);
-    try {
-        RunDisplaySteps(state, r);
-    } catch (const ResourceError&) {
-    }
-    return r;
-}
 
 void Select(TMainForm& f, const Selection& s) {
     f.findChild<QComboBox*>("ComboBox1")->setCurrentIndex(s.day - 1);
@@ -96,113 +58,24 @@ void Calculate(TMainForm& f) { QTest::mouseClick(Button(f, "Button2"), Qt::LeftB
 constexpr std::array ElementButtonNames = {"Button_Fire", "Button_Earth", "Button_Metal", "Button_Water",
                                            "Button_Wood"};
 
-QImage Picture(const QString& name) {
-    const LibraryRef library(QString::fromLatin1(LibraryFileName));
-    return LoadBitmap(library.get(), name.toStdString());
+QImage Picture(const std::string& name) { return test::LibraryPicture(name); }
+
+// Qirv.dll without one picture.
+QByteArray LibraryWithout(const QString& picture) {
+    const QByteArray bytes = test::RealLibrary();
+    auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
+    // The entry table: 32 bytes an entry from offset 24.
+    std::vector<qirv::Entry> entries;
+    for (quint32 i = 0; i < u32(16); ++i) {
+        const qsizetype e = 24 + 32 * qsizetype(i);
+        const auto kind = static_cast<qirv::Entry::Kind>(bytes[e]);
+        const std::string name(bytes.constData() + e + 16, std::size_t(quint8(bytes[e + 1])));
+        if (name == picture.toStdString())
+            continue;
+        entries.push_back({kind, name, int(u32(e + 4)), bytes.mid(u32(e + 8), u32(e + 12))});
+    }
+    return qirv::Write(entries);
 }
-
-QString AccessibleName(QWidget* w) {
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
-    return iface ? iface->text(QAccessible::Name) : QString();
-}
-
-// All that a user can see of the window's widgets.
-struct WidgetLook {
-    bool visible;
-    QRect geometry;
-    QString text;
-    QColor colour;
-    QImage picture;
-    QString accessibleName;
-    bool operator==(const WidgetLook&) const = default;
-};
-using WindowLook = std::map<QString, WidgetLook>;
-
-WindowLook Look(const TMainForm& f) {
-    WindowLook look;
-    for (QWidget* w : f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        WidgetLook l{w->isVisibleTo(&f), w->geometry(), {}, {}, {}, AccessibleName(w)};
-        if (auto* label = qobject_cast<VclLabel*>(w)) {
-            l.text = label->text();
-            l.colour = label->fontColour();
-        }
-        if (auto* image = qobject_cast<VclImage*>(w))
-            l.picture = image->picture();
-        if (auto* list = qobject_cast<QComboBox*>(w))
-            l.text = list->currentText();
-        look.emplace(w->objectName(), l);
-    }
-    return look;
-}
-
-// Answers the next message box: records what it said and presses its button.
-class MessageBoxWatch : public QObject {
-public:
-    MessageBoxWatch() {
-        timer_.setInterval(10);
-        connect(&timer_, &QTimer::timeout, this, &MessageBoxWatch::Poll);
-        timer_.start();
-    }
-    bool seen = false;
-    QString title, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QList<QAbstractButton*>::size_type buttonCount = 0;
-    QString buttonText;
-    bool modal = false;
-
-private:
-    void Poll() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        seen = true;
-        title = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        buttonCount = box->buttons().size();
-        buttonText = box->buttons().isEmpty() ? QString() : box->buttons().front()->text();
-        modal = box->isModal();
-        timer_.stop();
-        box->buttons().front()->click();
-    }
-    QTimer timer_;
-};
-
-// A copy of Qirv.dll without one picture, planted beside the program (where
-// the loader looks) under a name of its own, and removed again.
-class LibraryLacking {
-public:
-    explicit LibraryLacking(const QString& picture)
-        : name_(QStringLiteral("main_window_test_%1_%2.dll").arg(QCoreApplication::applicationPid()).arg(picture)) {
-        QFile real(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Qirv.dll")));
-        if (!real.open(QIODevice::ReadOnly))
-            qFatal("cannot read Qirv.dll");
-        const QByteArray bytes = real.readAll();
-        auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
-        // The entry table: 32 bytes an entry from offset 24.
-        std::vector<qirv::Entry> entries;
-        for (quint32 i = 0; i < u32(16); ++i) {
-            const qsizetype e = 24 + 32 * qsizetype(i);
-            const auto kind = static_cast<qirv::Entry::Kind>(bytes[e]);
-            const std::string name(bytes.constData() + e + 16, std::size_t(quint8(bytes[e + 1])));
-            if (name == picture.toStdString())
-                continue;
-            entries.push_back({kind, name, int(u32(e + 4)), bytes.mid(u32(e + 8), u32(e + 12))});
-        }
-        QFile planted(path());
-        if (!planted.open(QIODevice::WriteOnly) || planted.write(qirv::Write(entries)) <= 0)
-            qFatal("cannot plant %s", qPrintable(path()));
-    }
-    ~LibraryLacking() { QFile::remove(path()); }
-    LibraryLacking(const LibraryLacking&) = delete;
-    LibraryLacking& operator=(const LibraryLacking&) = delete;
-
-    const QString& name() const { return name_; }
-
-private:
-    QString path() const { return QDir(QCoreApplication::applicationDirPath()).filePath(name_); }
-    QString name_;
-};
 
 // The laid-out rectangle of every widget, read from the form.
 std::map<QString, QRect> DesignedGeometry() {
@@ -353,7 +226,7 @@ void MainWindowTest::keyboardOrder() {
     f.show();
     QVERIFY(QTest::qWaitForWindowActive(&f));
     Calculate(f);  // brings the one element button into the order
-    const Recorder r = Expected({1, 1, 1924, 1, 1});
+    const test::RecordingView r = Expected({1, 1, 1924, 1, 1});
     QString elementButton;
     for (const char* name : ElementButtonNames) {
         if (Button(f, name)->isVisible())
@@ -411,11 +284,11 @@ void MainWindowTest::calculation() {
     Application::SetMainWindow(&f);
     Select(f, selection);
     Calculate(f);
-    const Recorder r = Expected(selection);
+    const test::RecordingView r = Expected(selection);
 
     for (std::size_t i = 0; i < WrittenWidgetCount; ++i) {
         const auto id = static_cast<WidgetId>(i);
-        const Written& w = r.written[i];
+        const test::RecordedWidget& w = r.widgets[i];
         const QByteArray name(WidgetName(id).data(), static_cast<qsizetype>(WidgetName(id).size()));
         QVERIFY2(f.Widget(id)->isVisibleTo(&f), name);
         if (IsImage(id)) {
@@ -427,8 +300,8 @@ void MainWindowTest::calculation() {
         }
         auto* label = qobject_cast<VclLabel*>(f.Widget(id));
         QVERIFY2(w.text, name);
-        QCOMPARE(label->text(), *w.text);
-        QCOMPARE(AccessibleName(label), *w.text);
+        QCOMPARE(label->text(), Q(*w.text));
+        QCOMPARE(AccessibleName(label), Q(*w.text));
         if (w.colour)
             QCOMPARE(label->fontColour(), QColor(QRgb(Rgb(*w.colour))));
     }
@@ -448,7 +321,7 @@ void MainWindowTest::calculation() {
     QCOMPARE(visible, 107 - 4);
     for (std::size_t i = WrittenWidgetCount; i < WidgetCount; ++i) {
         const auto id = static_cast<WidgetId>(i);
-        QCOMPARE(f.Widget(id)->isVisibleTo(&f), r.written[i].shown);
+        QCOMPARE(f.Widget(id)->isVisibleTo(&f), r.widgets[i].shown);
     }
 
     const ChartState& s = f.State();
@@ -480,7 +353,7 @@ void MainWindowTest::impossibleDate() {
     }
     const ChartState before = f.State();
     Select(f, selection);
-    const WindowLook expected = Look(f);
+    const test::WindowLook expected = test::LookOf(f);
 
     MessageBoxWatch watch;
     Calculate(f);
@@ -491,7 +364,7 @@ void MainWindowTest::impossibleDate() {
     QCOMPARE(watch.buttonCount, 1);
     QVERIFY(watch.modal);
 
-    QVERIFY(Look(f) == expected);
+    QVERIFY(test::LookOf(f) == expected);
     // The inputs hold the new selections; the date and all that follows do not.
     QCOMPARE(int(f.State().BirthDay), selection.day);
     QCOMPARE(int(f.State().BirthMonth), selection.month);
@@ -504,8 +377,8 @@ void MainWindowTest::impossibleDate() {
     MessageBoxWatch none;
     Calculate(f);
     QVERIFY(!none.seen);
-    QCOMPARE(f.findChild<VclLabel*>("Label_DayGan")->text(), Expected({1, 4, 1990, 5, 2}).written[
-        static_cast<std::size_t>(WidgetId::Label_DayGan)].text.value());
+    QCOMPARE(f.findChild<VclLabel*>("Label_DayGan")->text(),
+             Q(Expected({1, 4, 1990, 5, 2}).Text(WidgetId::Label_DayGan)));
 }
 
 void MainWindowTest::missingPicture_data() {
@@ -522,12 +395,12 @@ void MainWindowTest::missingPicture() {
     QFETCH(WidgetId, failingImage);
     const Selection first{15, 5, 1980, 6, 2};
     const Selection second{3, 11, 1953, 10, 1};
-    const Recorder before = Expected(first);
-    const QString missing = Expected(second).written[static_cast<std::size_t>(failingImage)].picture.value();
+    const test::RecordingView before = Expected(first);
+    const QString missing = Q(Expected(second).widgets[static_cast<std::size_t>(failingImage)].picture.value());
     // The core stops at the first use of the missing name, as the window must.
-    const Recorder partial = Expected(second, missing.toStdString());
+    const test::RecordingView partial = Expected(second, missing.toStdString());
 
-    const LibraryLacking lacking(missing);
+    const test::Planted lacking(LibraryWithout(missing));
     {  // a sound library that lacks just that picture
         const LibraryRef library(lacking.name());
         QVERIFY(library.get());
@@ -552,14 +425,14 @@ void MainWindowTest::missingPicture() {
     bool anyNew = false, anyOld = false;
     for (std::size_t i = 0; i < WrittenWidgetCount; ++i) {
         const auto id = static_cast<WidgetId>(i);
-        const Written& now = partial.written[i];
-        const Written& old = before.written[i];
+        const test::RecordedWidget& now = partial.widgets[i];
+        const test::RecordedWidget& old = before.widgets[i];
         const QByteArray name(WidgetName(id).data(), static_cast<qsizetype>(WidgetName(id).size()));
         if (IsImage(id)) {
-            const QString shown = now.picture ? *now.picture : *old.picture;
+            const std::string shown = now.picture ? *now.picture : *old.picture;
             QVERIFY2(qobject_cast<VclImage*>(f.Widget(id))->picture() == Picture(shown), name);
         } else {
-            QCOMPARE(qobject_cast<VclLabel*>(f.Widget(id))->text(), now.text ? *now.text : *old.text);
+            QCOMPARE(qobject_cast<VclLabel*>(f.Widget(id))->text(), Q(now.text ? *now.text : *old.text));
         }
         (now.text || now.picture ? anyNew : anyOld) = true;
     }
@@ -570,7 +443,7 @@ void MainWindowTest::missingPicture() {
     int elementButtons = 0;
     for (const char* name : ElementButtonNames)
         elementButtons += Button(f, name)->isVisibleTo(&f) ? 1 : 0;
-    const bool reachedElement = partial.written[static_cast<std::size_t>(WidgetId::Label_Element)].text.has_value();
+    const bool reachedElement = partial.widgets[static_cast<std::size_t>(WidgetId::Label_Element)].text.has_value();
     QCOMPARE(elementButtons, reachedElement ? 1 : 0);
 }
 
@@ -584,12 +457,12 @@ void MainWindowTest::withoutLibrary() {
     MessageBoxWatch watch;
     Calculate(f);
     QVERIFY(!watch.seen);
-    const Recorder r = Expected(s);
+    const test::RecordingView r = Expected(s);
     for (std::size_t i = 0; i < WrittenWidgetCount; ++i) {
         const auto id = static_cast<WidgetId>(i);
         if (IsImage(id))
             QVERIFY(qobject_cast<VclImage*>(f.Widget(id))->picture() ==
-                    LoadBitmap(nullptr, r.written[i].picture->toStdString()));
+                    LoadBitmap(nullptr, *r.widgets[i].picture));
     }
 }
 
@@ -599,25 +472,25 @@ void MainWindowTest::manyCalculations() {
     for (const Selection& s : SampleDates()) {
         Select(f, s);
         Calculate(f);
-        const Recorder r = Expected(s);
+        const test::RecordingView r = Expected(s);
         int visible = 0;
         for (std::size_t i = WrittenWidgetCount; i < WidgetCount; ++i) {
             const auto id = static_cast<WidgetId>(i);
             if (f.Widget(id)->isVisibleTo(&f)) {
                 ++visible;
-                QVERIFY(r.written[i].shown);
+                QVERIFY(r.widgets[i].shown);
                 QCOMPARE(f.Widget(id)->geometry(), QRect(534, 196, 100, 25));
             }
         }
         QCOMPARE(visible, 1);
         QCOMPARE(f.findChild<VclLabel*>("Label_YSolarAnimal")->text(),
-                 *r.written[static_cast<std::size_t>(WidgetId::Label_YSolarAnimal)].text);
+                 Q(*r.widgets[static_cast<std::size_t>(WidgetId::Label_YSolarAnimal)].text));
     }
 
     // The same selections twice give the same window.
-    const WindowLook once = Look(f);
+    const test::WindowLook once = test::LookOf(f);
     Calculate(f);
-    QVERIFY(Look(f) == once);
+    QVERIFY(test::LookOf(f) == once);
 }
 
 void MainWindowTest::oneRepaint() {
@@ -665,11 +538,11 @@ void MainWindowTest::longestTextsFit() {
     const std::chrono::sys_days last = std::chrono::year{2007} / 12 / 31;
     for (int n = 0; day <= last; day += std::chrono::days{1}, ++n) {
         const std::chrono::year_month_day ymd{day};
-        const Recorder r = Expected({static_cast<int>(unsigned(ymd.day())), static_cast<int>(unsigned(ymd.month())),
+        const test::RecordingView r = Expected({static_cast<int>(unsigned(ymd.day())), static_cast<int>(unsigned(ymd.month())),
                                      int(ymd.year()), n % 12 + 1, 1 + n / 12 % 2});
         for (std::size_t i = 0; i < WrittenWidgetCount; ++i) {
-            if (r.written[i].text)
-                texts[static_cast<WidgetId>(i)].insert(*r.written[i].text);
+            if (r.widgets[i].text)
+                texts[static_cast<WidgetId>(i)].insert(Q(*r.widgets[i].text));
         }
     }
     std::map<WidgetId, QString> widest;

@@ -1,0 +1,122 @@
+// What the window tests share: the core's writes for a selection, the pictures
+// of the library beside the program, everything a user can see of a window,
+// and an answer to the next message box.
+#pragma once
+
+#include "recording_view.h"
+#include "resource_library.h"
+#include "vcl_widgets.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <map>
+#include <string>
+
+namespace korvilen::test {
+
+inline QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// The lists' values as the window shows them: 1-based, sex 1 "М" or 2 "Ж".
+struct Selection {
+    int day, month, year, hour, sex;
+};
+
+// The core's writes for a selection; a picture named `failOn` stops them there.
+inline RecordingView Expected(const Selection& s, const std::string& failOn = {}) {
+    RecordingView r;
+    r.failOn = failOn;
+    ChartState state;
+    SetInputs(state, static_cast<unsigned>(s.day), static_cast<unsigned>(s.month), static_cast<unsigned>(s.year),
+              static_cast<unsigned>(s.hour), s.sex);
+    LookupYears(state);
+    try {
+        RunDisplaySteps(state, r);
+    } catch (const std::runtime_error&) {
+    }
+    return r;
+}
+
+// The pixels of a picture as the library beside the program serves it.
+inline const QImage& LibraryPicture(const std::string& name) {
+    static std::map<std::string, QImage> cache;
+    auto it = cache.find(name);
+    if (it == cache.end()) {
+        const resources::LibraryRef library(QString::fromLatin1(resources::LibraryFileName));
+        it = cache.emplace(name, resources::LoadBitmap(library.get(), name)).first;
+    }
+    return it->second;
+}
+
+inline QString AccessibleName(QWidget* w) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+// All that a user can see of one widget of a window.
+struct WidgetLook {
+    bool visible;
+    QRect geometry;
+    QString text;
+    QColor colour;
+    QImage picture;
+    QString accessibleName;
+    bool operator==(const WidgetLook&) const = default;
+};
+using WindowLook = std::map<QString, WidgetLook>;
+
+inline WindowLook LookOf(const QWidget& window) {
+    WindowLook look;
+    for (QWidget* w : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        WidgetLook l{w->isVisibleTo(&window), w->geometry(), {}, {}, {}, AccessibleName(w)};
+        if (auto* label = qobject_cast<ui::VclLabel*>(w)) {
+            l.text = label->text();
+            l.colour = label->fontColour();
+        }
+        if (auto* image = qobject_cast<ui::VclImage*>(w))
+            l.picture = image->picture();
+        if (auto* list = qobject_cast<QComboBox*>(w))
+            l.text = list->currentText();
+        look.emplace(w->objectName(), l);
+    }
+    return look;
+}
+
+// Answers the next message box: records what it said and presses its button.
+class MessageBoxWatch : public QObject {
+public:
+    MessageBoxWatch() {
+        timer_.setInterval(5);
+        connect(&timer_, &QTimer::timeout, this, &MessageBoxWatch::Poll);
+        timer_.start();
+    }
+    bool seen = false;
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    qsizetype buttonCount = 0;
+    QString buttonText;
+    bool modal = false;
+
+private:
+    void Poll() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = true;
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttonCount = box->buttons().size();
+        buttonText = box->buttons().isEmpty() ? QString() : box->buttons().front()->text();
+        modal = box->isModal();
+        timer_.stop();
+        box->buttons().front()->click();
+    }
+    QTimer timer_;
+};
+
+}  // namespace korvilen::test
