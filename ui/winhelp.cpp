@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -33,7 +34,9 @@ void PlaceBeside(HelpViewer* viewer, QWidget* owner) {
     const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen->availableGeometry();
     QRect placed = viewer->frameGeometry();
-    if (placed.height() > area.height()) placed.setHeight(area.height());
+    // Before its first showing the frame is not known yet: room is kept for a title bar.
+    const int titleBar = viewer->isVisible() ? 0 : viewer->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    if (placed.height() > area.height() - titleBar) placed.setHeight(area.height() - titleBar);
     if (placed.width() > area.width()) placed.setWidth(area.width());
     if (!owner) {
         placed.moveCenter(area.center());
@@ -47,7 +50,8 @@ void PlaceBeside(HelpViewer* viewer, QWidget* owner) {
         else
             placed.moveLeft(area.left());
     }
-    viewer->resize(viewer->size().boundedTo(placed.size()));
+    const QSize frame = viewer->frameGeometry().size() - viewer->size();
+    viewer->resize(viewer->size().boundedTo(placed.size() - frame));
     viewer->move(placed.topLeft());
 }
 
