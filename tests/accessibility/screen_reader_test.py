@@ -273,7 +273,7 @@ class Desktop:
         runtime = os.path.join(work, "runtime")
         os.mkdir(runtime, 0o700)
         self.env = dict(os.environ, DISPLAY=self.display, DBUS_SESSION_BUS_ADDRESS=self.bus,
-                        XDG_RUNTIME_DIR=runtime, HOME=work, NO_AT_BRIDGE="0")
+                        XDG_RUNTIME_DIR=runtime, HOME=work)
         self.env.pop("AT_SPI_BUS_ADDRESS", None)
         procs.start("at-spi-bus", [LAUNCHER, "--launch-immediately"], self.env)
         connection = Gio.DBusConnection.new_for_address_sync(
