@@ -14,6 +14,9 @@ packages=(
   desktop-file-utils appstream xdotool  # its desktop files validated, its window clicked
   tzdata                             # charts checked under other time zones
   python3                            # the independent chart model (korvilen-chart sweep)
+  qt6-translations-l10n              # Qt's own texts (menus, dialog buttons) in Russian
+  dbus-daemon dbus-x11 at-spi2-core  # the accessibility test: a private session bus, the
+  gir1.2-atspi-2.0 python3-gi        #   AT-SPI registry, and a screen reader's view of the tree
 )
 [ "$#" -gt 0 ] && packages+=("$@")
 

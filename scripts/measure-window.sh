@@ -8,6 +8,8 @@ cd "$(dirname "$0")/.."
 
 if [ "${1:-}" = "--under-display" ]; then
   build=$2
+  # No session bus, so none is started for the display and left behind.
+  export DBUS_SESSION_BUS_ADDRESS=disabled:
   # Warm the file cache once so that the start figures measure the program,
   # not the disk.
   "$build/bin/window_timing" >/dev/null 2>&1

@@ -5,10 +5,17 @@
 #include "window_look.h"
 
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QPalette>
 #include <QScreen>
+#include <QShortcut>
 
 namespace korvilen::ui {
+
+QString DescriptionTitle(Element e) {
+    const std::string_view word = ElementDescriptions[static_cast<std::size_t>(e)].caption;
+    return QStringLiteral("Описание стихии: ") + QString::fromUtf8(word.data(), qsizetype(word.size()));
+}
 
 TElement::TElement(QWidget* parent, const QString& libraryFileName)
     // A frame that can be resized but has no title-bar buttons: the window is
@@ -24,6 +31,19 @@ TElement::TElement(QWidget* parent, const QString& libraryFileName)
     memoPalette.setColor(QPalette::Window, QGuiApplication::palette().color(QPalette::Window));
     ui_->Memo1->setPalette(memoPalette);
     connect(ui_->Button1, &QPushButton::clicked, this, &TElement::Button1Click);
+    SetUpKeyboard();
+}
+
+void TElement::SetUpKeyboard() {
+    // Escape closes the window, as "Закрыть" does.
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close, &QShortcut::activated, this, &TElement::Button1Click);
+    // The text can be read line by line from the keyboard: it takes the
+    // focus by Tab, shows a caret and selects with the arrow keys, while Tab
+    // itself still moves on to "Закрыть".
+    ui_->Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    ui_->Memo1->setFocusPolicy(Qt::StrongFocus);
+    ui_->Memo1->setTabChangesFocus(true);
 }
 
 TElement::~TElement() = default;
@@ -44,6 +64,7 @@ void TElement::ShowElement(Element e) {
     activateWindow();
     ui_->Button1->setFocus();
     setWindowTitle(QString::fromUtf8(description.caption.data(), qsizetype(description.caption.size())));
+    ui_->Memo1->setAccessibleName(DescriptionTitle(e));
 
     // The window's own reference to the library, given back when this fill
     // ends, whatever the main window holds open meanwhile.

@@ -40,6 +40,10 @@ static_assert(std::ranges::all_of(ElementDescriptions, [](const ElementDescripti
     return &d == &ElementDescriptions[static_cast<std::size_t>(d.element)];
 }), "one row per element, in the order of the elements");
 
+// How a screen reader names the description of an element and the button
+// that opens it: "Описание стихии: Земля".
+QString DescriptionTitle(Element e);
+
 class TElement : public QWidget {
     Q_OBJECT
 public:
@@ -55,6 +59,7 @@ protected:
 
 private:
     void Button1Click();
+    void SetUpKeyboard();
 
     std::unique_ptr<Ui::TElement> ui_;
     QString libraryFileName_;

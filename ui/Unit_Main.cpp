@@ -2,7 +2,10 @@
 
 #include "Unit_Element.h"
 #include "Unit_about.h"
+#include "accessible_chart.h"
 #include "application.h"
+#include "keyboard.h"
+#include "list_style.h"
 #include "readings/personal_element.h"
 #include "ui_Unit_Main.h"
 #include "vcl_widgets.h"
@@ -10,32 +13,16 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QPalette>
 #include <QScreen>
+#include <QShortcut>
 
 #include <algorithm>
 #include <optional>
 
 namespace korvilen::ui {
 namespace {
-
-// What each picture shows, for screen readers: the label written just before it.
-struct PictureCaption {
-    WidgetId image;
-    WidgetId label;
-};
-constexpr std::array<PictureCaption, 10> PictureCaptions = {{
-    {WidgetId::Image_YSolarGan, WidgetId::Label_YSolarGan},
-    {WidgetId::Image_YSolarZhi, WidgetId::Label_YSolarZhi},
-    {WidgetId::Image_Mgan, WidgetId::Label_Mgan},
-    {WidgetId::Image_Mzhi, WidgetId::Label_Mzhi},
-    {WidgetId::Image_Dgan, WidgetId::Label_DayGan},
-    {WidgetId::Image_Dzhi, WidgetId::Label_DayZhi},
-    {WidgetId::Image_Hgan, WidgetId::Label_HourGan},
-    {WidgetId::Image_Hzhi, WidgetId::Label_HourZhi},
-    {WidgetId::Image_Bagua, WidgetId::Label_Bagua},
-    {WidgetId::Image1, WidgetId::Label_Gua},
-}};
 
 QString ToQString(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -67,12 +54,8 @@ public:
         // A name the library lacks throws ResourceError: the calculation ends
         // here and what was written before stays.
         const QImage picture = resources::LoadBitmap(Library(), resourceName);
-        QString caption;
-        for (const auto& pc : PictureCaptions) {
-            if (pc.image == w)
-                caption = static_cast<VclLabel*>(form_.Widget(pc.label))->text();
-        }
-        image->setPicture(picture, caption);
+        // Named by what it shows, for screen readers.
+        image->setPicture(picture, PictureName(resourceName));
     }
 
     void ShowButton(WidgetId w) override {
@@ -114,6 +97,8 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
         if (w->property("result").toBool() && !std::ranges::count(elementButtons_, w))
             shown_.push_back(w);
     ConnectHandlers();
+    SetUpAccessibility(*this);
+    UseListStyle(*this);
     FormCreate();
 }
 
@@ -134,7 +119,7 @@ void TMainForm::SetupFrame() {
     setPalette(p);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        CentreOn(*this, screen->geometry());
+        CentreOn(*this, screen->availableGeometry());
 }
 
 void TMainForm::ConnectHandlers() {
@@ -147,6 +132,9 @@ void TMainForm::ConnectHandlers() {
         auto* button = qobject_cast<QPushButton*>(Widget(ElementButton(d.element)));
         connect(button, &QPushButton::clicked, this, [this, e = d.element] { ElementButtonClick(e); });
     }
+    // As on every desktop: F1 opens the help, Return presses the focused button.
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, &TMainForm::Button4Click);
+    PressButtonsOnReturn(*this);
 }
 
 void TMainForm::FormCreate() {
@@ -161,7 +149,10 @@ void TMainForm::FormCreate() {
 void TMainForm::Button1Click() { close(); }
 
 void TMainForm::Button2Click() {
-    Guarded([this] { Calculate(); });
+    Guarded([this] {
+        Calculate();
+        AnnounceChart(*this);
+    });
 }
 
 void TMainForm::Calculate() {

@@ -2,8 +2,13 @@
 
 #include "winhelp.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+#include <QTranslator>
 #include <QWidget>
 
 namespace korvilen::ui {
@@ -36,7 +41,19 @@ void Application::HelpCommand(unsigned command, quintptr data) {
 void Application::ShowException(const std::exception& e) {
     QMessageBox box(QMessageBox::Critical, Title(), QString::fromUtf8(e.what()) + QLatin1Char('.'),
                     QMessageBox::Ok, MainWindow());
+    // "OK", whatever Qt's translation calls the button.
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     box.exec();
+}
+
+bool InstallQtTranslation() {
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
 }
 
 }  // namespace korvilen::ui

@@ -34,6 +34,11 @@ public:
     static void ShowException(const std::exception& e);
 };
 
+// Qt's own texts (context menus, standard dialog buttons) in Russian, from
+// Qt's translations folder (Debian: qt6-translations-l10n). Needs the
+// application object; returns whether the translation was found.
+bool InstallQtTranslation();
+
 // Runs one event handler; an error that ends it is shown by the error box and
 // the window stays as the handler left it.
 template <class Handler>

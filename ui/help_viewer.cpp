@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStringDecoder>
 #include <QTextCursor>
@@ -182,8 +183,14 @@ void HelpViewer::SetUpConnections() {
     });
     auto* findAgainKey = new QShortcut(QKeySequence::FindNext, this);
     connect(findAgainKey, &QShortcut::activated, this, &HelpViewer::OnFindClicked);
+    // Escape leaves the find field for the text; anywhere else it closes the viewer.
     auto* closeKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(closeKey, &QShortcut::activated, this, &QWidget::close);
+    connect(closeKey, &QShortcut::activated, this, [this] {
+        if (findEdit_->hasFocus())
+            browser_->setFocus(Qt::ShortcutFocusReason);
+        else
+            close();
+    });
     auto* backKey = new QShortcut(QKeySequence::Back, this);
     connect(backKey, &QShortcut::activated, browser_, &QTextBrowser::backward);
     auto* forwardKey = new QShortcut(QKeySequence::Forward, this);
@@ -233,11 +240,18 @@ void HelpViewer::ShowError(const QString& message) {
 bool HelpViewer::FindNext(const QString& text) {
     if (!hasDocument_ || text.isEmpty()) return false;
     if (browser_->find(text)) return true;
-    // Nothing after the cursor: go round once from the top.
-    QTextCursor cursor = browser_->textCursor();
+    // Nothing after the cursor: go round once from the top. Found nowhere,
+    // the reader keeps the place and the view they had.
+    const QTextCursor before = browser_->textCursor();
+    const QPoint scrolled(browser_->horizontalScrollBar()->value(), browser_->verticalScrollBar()->value());
+    QTextCursor cursor = before;
     cursor.movePosition(QTextCursor::Start);
     browser_->setTextCursor(cursor);
-    return browser_->find(text);
+    if (browser_->find(text)) return true;
+    browser_->setTextCursor(before);
+    browser_->horizontalScrollBar()->setValue(scrolled.x());
+    browser_->verticalScrollBar()->setValue(scrolled.y());
+    return false;
 }
 
 void HelpViewer::OnFindClicked() {

@@ -1,4 +1,5 @@
 // Korvilen: a Chinese birth chart (BaZi) for births from 1924 to 2007.
+#include "application.h"
 #include "program.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // Lets the desktop tie the window to its entry and icon (Wayland needs it).
     QGuiApplication::setDesktopFileName(QStringLiteral("ru.korvilen.Korvilen"));
+    korvilen::ui::InstallQtTranslation();
     korvilen::ui::Program program;
     return program.Run();
 }

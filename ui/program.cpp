@@ -28,7 +28,9 @@ int Program::Run() {
     // or the help viewer is still open.
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(mainForm_.get(), &TMainForm::Closed, qApp, &QCoreApplication::quit);
+    scrolled_ = FitOnScreen(*mainForm_);
     mainForm_->show();
+    if (scrolled_) scrolled_->show();
     const int code = QApplication::exec();
     Application::HelpCommand(HELP_QUIT, 0);
     return code;

@@ -5,6 +5,7 @@
 
 #include "Unit_Element.h"
 #include "Unit_Main.h"
+#include "screen_fit.h"
 
 #include <memory>
 
@@ -30,6 +31,8 @@ public:
 private:
     std::unique_ptr<TMainForm> mainForm_;
     std::unique_ptr<TElement> element_;  // released before the main window
+    // On a screen too small for the main window, the window that holds it.
+    std::unique_ptr<ScrolledMainWindow> scrolled_;
 };
 
 }  // namespace korvilen::ui

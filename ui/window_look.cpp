@@ -24,6 +24,8 @@ void SetUpWindowLook(QWidget& window, const QColor& background) {
 void CentreOn(QWidget& window, const QRect& area) {
     QRect frame = window.frameGeometry();
     frame.moveCenter(area.center());
+    if (frame.width() > area.width()) frame.moveLeft(area.left());
+    if (frame.height() > area.height()) frame.moveTop(area.top());
     window.move(frame.topLeft());
 }
 

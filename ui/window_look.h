@@ -16,7 +16,9 @@ inline constexpr QColor Silver{0xC0, 0xC0, 0xC0};
 // in `background`.
 void SetUpWindowLook(QWidget& window, const QColor& background);
 
-// Moves `window` so that it is centred on `area` (a screen's rectangle).
+// Moves `window` so that it is centred on `area` (a screen's rectangle). A
+// window wider or taller than the area keeps its left or top edge (and so its
+// title bar) inside it.
 void CentreOn(QWidget& window, const QRect& area);
 
 }  // namespace korvilen::ui

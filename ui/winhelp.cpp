@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -27,15 +28,21 @@ QPointer<HelpViewer>& Viewer() {
 // sight: to its right, else to its left, else at the screen's left edge (the
 // main window's buttons are on its right).
 void PlaceBeside(HelpViewer* viewer, QWidget* owner) {
+    // The window the asking widget lies in (on a small screen the main
+    // window is a scroll area's child).
+    if (owner) owner = owner->window();
     const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen->availableGeometry();
     QRect placed = viewer->frameGeometry();
-    if (placed.height() > area.height()) placed.setHeight(area.height());
+    // Before its first showing the frame is not known yet: room is kept for a title bar.
+    const int titleBar = viewer->isVisible() ? 0 : viewer->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    if (placed.height() > area.height() - titleBar) placed.setHeight(area.height() - titleBar);
+    if (placed.width() > area.width()) placed.setWidth(area.width());
     if (!owner) {
         placed.moveCenter(area.center());
     } else {
         const QRect beside = owner->frameGeometry();
-        placed.moveTop(std::clamp(beside.top(), area.top(), area.bottom() - placed.height()));
+        placed.moveTop(std::clamp(beside.top(), area.top(), area.top() + area.height() - placed.height()));
         if (beside.right() + placed.width() < area.right())
             placed.moveLeft(beside.right() + 1);
         else if (beside.left() - placed.width() >= area.left())
@@ -43,7 +50,8 @@ void PlaceBeside(HelpViewer* viewer, QWidget* owner) {
         else
             placed.moveLeft(area.left());
     }
-    viewer->resize(viewer->size().boundedTo(placed.size()));
+    const QSize frame = viewer->frameGeometry().size() - viewer->size();
+    viewer->resize(viewer->size().boundedTo(placed.size() - frame));
     viewer->move(placed.topLeft());
 }
 

@@ -40,6 +40,9 @@ gui() {
   # The test presets choose the offscreen platform; here the real X server
   # is wanted, so that xdotool can find and click the windows.
   export QT_QPA_PLATFORM=xcb
+  # No session bus: without this, libdbus would start one for the display
+  # (dbus-x11) that outlives the test and holds its output open.
+  export DBUS_SESSION_BUS_ADDRESS=disabled:
   # LeakSanitizer cannot work under ptrace; the other checks of a sanitized
   # build stay on.
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
@@ -125,7 +128,7 @@ note "$(basename "$deb")"
 
 [ "$(dpkg-deb -f "$deb" Package)" = korvilen ] || fail "package name"
 depends=$(dpkg-deb -f "$deb" Depends)
-for dep in fonts-liberation2 libqt6widgets6 libqt6gui6 libqt6core6; do
+for dep in fonts-liberation2 qt6-translations-l10n libqt6widgets6 libqt6gui6 libqt6core6; do
   [[ ",$depends," =~ [,\ ]$dep[\ ,] ]] || fail "Depends lacks $dep: $depends"
 done
 

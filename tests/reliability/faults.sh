@@ -43,7 +43,7 @@ session() {
     rm -rf "$work/$case/shots" "$work/$case/trace"
     (cd "$dir" && timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" \
        bash "$here/window_session.sh" "$work/$case/shots" "$work/$case/trace" \
-       env QT_QPA_PLATFORM=xcb ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@") \
+       env QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=disabled: ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@") \
        >"$work/$case/session.log" 2>&1
     grep -qE 'could not connect to display|no Qt platform plugin could be initialized' "$work/$case/session.log" || break
     echo "note $case: the X server was not ready; running the session again" >&2

@@ -20,6 +20,9 @@ chmod 700 "$fresh/runtime"
 clean_env=(env HOME="$fresh/home" XDG_CONFIG_HOME="$fresh/config" XDG_CACHE_HOME="$fresh/cache"
            XDG_DATA_HOME="$fresh/data" XDG_STATE_HOME="$fresh/state" XDG_RUNTIME_DIR="$fresh/runtime"
            TMPDIR="$fresh/tmp" QT_QPA_PLATFORM=xcb
+           # No session bus: without this, libdbus would start one for the
+           # display (dbus-x11) that outlives the test.
+           DBUS_SESSION_BUS_ADDRESS=disabled:
            # LeakSanitizer cannot work under strace (a sanitizer build only).
            ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
 listing() { find "$fresh" -printf '%p %y %s %m %T@\n' | sort; }

@@ -305,12 +305,6 @@ void MainWindowTest::calculation() {
         if (w.colour)
             QCOMPARE(label->fontColour(), QColor(QRgb(Rgb(*w.colour))));
     }
-    // A picture is named after the label that it stands beside.
-    QCOMPARE(AccessibleName(f.Widget(WidgetId::Image_Dgan)), f.findChild<VclLabel*>("Label_DayGan")->text());
-    QCOMPARE(AccessibleName(f.Widget(WidgetId::Image_Hzhi)), f.findChild<VclLabel*>("Label_HourZhi")->text());
-    QCOMPARE(AccessibleName(f.Widget(WidgetId::Image1)), f.findChild<VclLabel*>("Label_Gua")->text());
-    QCOMPARE(AccessibleName(f.Widget(WidgetId::Image_Bagua)), f.findChild<VclLabel*>("Label_Bagua")->text());
-
     for (auto it = known.cbegin(); it != known.cend(); ++it)
         QCOMPARE(f.findChild<VclLabel*>(it.key())->text(), it.value());
 
