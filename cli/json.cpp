@@ -4,6 +4,7 @@
 // straight into memory set aside for it (ChartJsonBound) rather than appended
 // piece by piece, which made a whole batch take half as long again.
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -115,23 +116,33 @@ char* WriteJsonString(char* p, std::string_view utf8) noexcept {
     return p;
 }
 
-// `"Label_Gua":{"text":` and `"Image1":{"picture":`, made once: looking up
-// the names for every chart costs a fifth of a batch's time.
-const std::array<std::string, WrittenWidgetCount>& KeyPrefixes() {
-    static const std::array<std::string, WrittenWidgetCount> prefixes = [] {
-        std::array<std::string, WrittenWidgetCount> p;
-        for (std::size_t i = 0; i < p.size(); ++i) {
+// `"Label_Gua":{"text":` and `"Image1":{"picture":`, made once and each kept
+// in a block of one size, so that writing one is a copy of fixed size that
+// the compiler does inline. Looking the names up for every chart made a batch
+// take a fifth longer, copying the prefixes by their own lengths a tenth.
+struct KeyPrefix {
+    static constexpr std::size_t Block = 48;
+    std::array<char, Block> bytes{};
+    std::size_t size = 0;
+};
+
+const std::array<KeyPrefix, WrittenWidgetCount>& KeyPrefixes() {
+    static const std::array<KeyPrefix, WrittenWidgetCount> prefixes = [] {
+        std::array<KeyPrefix, WrittenWidgetCount> all;
+        for (std::size_t i = 0; i < all.size(); ++i) {
             const auto w = static_cast<WidgetId>(i);
-            p[i] = '"';
-            p[i] += WidgetName(w);
-            p[i] += IsImage(w) ? "\":{\"picture\":" : "\":{\"text\":";
+            std::string text(1, '"');
+            text += WidgetName(w);
+            text += IsImage(w) ? "\":{\"picture\":" : "\":{\"text\":";
+            if (text.size() > KeyPrefix::Block) std::abort();  // widget names are short
+            all[i].size = text.copy(all[i].bytes.data(), text.size());
         }
-        return p;
+        return all;
     }();
     return prefixes;
 }
 
-constexpr std::size_t PrefixBound = 64;  // a key prefix, or the colour and the braces
+constexpr std::size_t PrefixBound = 64;  // a key prefix block, or the colour and the braces
 
 }  // namespace
 
@@ -158,7 +169,8 @@ char* WriteChartJson(char* p, const ChartInput& in, const CollectingView& view) 
         if (!s.written) continue;
         if (!first) *p++ = ',';
         first = false;
-        p = WriteRaw(p, prefixes[i]);
+        std::memcpy(p, prefixes[i].bytes.data(), KeyPrefix::Block);
+        p += prefixes[i].size;
         p = WriteJsonString(p, s.text);
         if (s.coloured) {
             p = WriteRaw(p, ",\"color\":\"");
