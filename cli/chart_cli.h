@@ -76,7 +76,7 @@ std::string_view DateErrorText() noexcept;
 void AppendJsonString(std::string& out, std::string_view utf8);
 // {"in":[...],"widgets":{...},"element_button":"Button_Water"}
 void AppendChartJson(std::string& out, const ChartInput& in, const CollectingView& view);
-// The same written straight into memory, as the batch does: at most
+// The same written straight into memory, for the batch: at most
 // ChartJsonBound(view) bytes from p on; returns the end of what it wrote.
 std::size_t ChartJsonBound(const CollectingView& view) noexcept;
 char* WriteChartJson(char* p, const ChartInput& in, const CollectingView& view) noexcept;

@@ -84,7 +84,8 @@ char* WriteJsonString(char* p, std::string_view utf8) noexcept {
     const char* const end = data + utf8.size();
 #if defined(__SSE2__)
     // Sixteen bytes at a time, copied as they are up to the first that needs
-    // escaping; the texts of a chart hardly ever have one.
+    // escaping (the texts of a chart hardly ever have one): byte by byte, the
+    // escaping made a batch take a quarter longer.
     const __m128i below = _mm_set1_epi8(0x1F);
     const __m128i quote = _mm_set1_epi8('"');
     const __m128i backslash = _mm_set1_epi8('\\');
