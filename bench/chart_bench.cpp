@@ -90,7 +90,7 @@ void BM_FullChart(benchmark::State& st) {
     for (auto _ : st) {
         const bool ok = korvilen::cli::Calculate(inputs[i++ & 4095], view);
         benchmark::DoNotOptimize(ok);
-        benchmark::DoNotOptimize(view[korvilen::WidgetId::Image_Hzhi].Value().data());
+        benchmark::DoNotOptimize(view[korvilen::WidgetId::Image_Hzhi].text.data());
     }
 }
 BENCHMARK(BM_FullChart);

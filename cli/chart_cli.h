@@ -43,21 +43,11 @@ ParseResult ParseLine(std::string_view line);
 // capacity from chart to chart, so a batch allocates only while warming up.
 class CollectingView final : public ChartView {
 public:
-    class Slot {
-    public:
-        // The label text or picture name.
-        std::string_view Value() const noexcept { return {bytes_.data(), size_}; }
-        void Assign(std::string_view text);
-
+    struct Slot {
+        std::string text;  // the label text or picture name
         Colour colour = Colour::clBlack;
         bool written = false;
         bool coloured = false;
-
-    private:
-        // Grown, never shrunk, and copied into without std::string's
-        // general-purpose replace: this is the hot path of a batch.
-        std::string bytes_;
-        std::size_t size_ = 0;
     };
 
     void Reset() noexcept;
@@ -170,10 +160,9 @@ private:
     bool eof_ = false;
 };
 
-// Reads lines of five fields and writes one JSON line for each, in order,
-// computing on up to two threads. Returns the exit status: 0, or 1 when at
-// least one line was malformed.
-int RunBatch(ByteSource& src, ByteSink& sink, unsigned threads = 2);
+// Reads lines of five fields and writes one JSON line for each, in order.
+// Returns the exit status: 0, or 1 when at least one line was malformed.
+int RunBatch(ByteSource& src, ByteSink& sink);
 
 // The whole command; args without the program name. Writes to out and err,
 // returns the exit status (0 done, 1 bad input or date, 2 wrong usage).

@@ -60,7 +60,7 @@ void TrimLine(std::string& out) {
 }  // namespace
 
 void AppendChartText(std::string& out, const ChartInput& in, const CollectingView& v) {
-    const auto text = [&v](W w) -> std::string_view { return v[w].Value(); };
+    const auto text = [&v](W w) -> std::string_view { return v[w].text; };
 
     // The input row as the window's lists show it.
     constexpr std::array<std::string_view, 12> months{

@@ -206,21 +206,32 @@ TEST(Batch, LargeInputComesOutWhole) {
             }
 }
 
-TEST(Batch, OneThreadAndTwoWriteTheSame) {
-    std::string input;
+TEST(Batch, WritesWhatEachLineGivesAlone) {
+    // Megabytes of output, so it is written in many pieces: nothing lost,
+    // doubled or reordered where one piece ends and the next begins.
+    std::string input, expected;
+    CollectingView view;
+    std::size_t lineNumber = 0;
     for (unsigned i = 0; i < 5000; ++i) {
-        const unsigned day = 1 + i % 31, month = 1 + i / 31 % 12, year = 1924 + i % 84;
-        input += std::to_string(day) + " " + std::to_string(month) + " " + std::to_string(year) + " " +
-                 std::to_string(1 + i % 12) + (i % 2 ? " 1\n" : " 2\n");
-        if (i % 97 == 0) input += "bad line\n";
+        const ChartInput in{1 + i % 31, 1 + i / 31 % 12, 1924 + i % 84, 1 + i % 12, i % 2 ? 1 : 2};
+        input += std::to_string(in.day) + " " + std::to_string(in.month) + " " + std::to_string(in.year) +
+                 " " + std::to_string(in.hour) + " " + std::to_string(in.sex) + "\n";
+        if (Calculate(in, view))
+            AppendChartJson(expected, in, view);
+        else
+            AppendDateErrorJson(expected, in);
+        expected += '\n';
+        ++lineNumber;
+        if (i % 97 == 0) {
+            input += "bad line\n";
+            AppendLineErrorJson(expected, ++lineNumber, "expected 5 fields DAY MONTH YEAR HOUR SEX, found 2");
+            expected += '\n';
+        }
     }
-    std::string one, two;
-    MemorySource in1(input), in2(input);
-    StringSink out1, out2;
-    EXPECT_EQ(RunBatch(in1, out1, 1), 1);
-    EXPECT_EQ(RunBatch(in2, out2, 2), 1);
-    EXPECT_EQ(Lines(out1.text).size(), 5000u + 52u);
-    EXPECT_TRUE(out1.text == out2.text);
+    std::string out;
+    EXPECT_EQ(Batch(input, out), 1);
+    EXPECT_EQ(Lines(out).size(), 5000u + 52u);
+    EXPECT_TRUE(out == expected);
 }
 
 // Gives one line per read and notes how much output there was before each.
@@ -245,12 +256,10 @@ private:
 
 TEST(Batch, AnswersEachLineBeforeReadingTheNext) {
     // A batch driven line by line through a pipe must not sit on its answers.
-    for (unsigned threads : {1u, 2u}) {
-        StringSink sink;
-        LineByLine src({"1 1 1924 1 1\n", "oops\n", "31 4 1930 1 1\n", "5 5 1955 5 2\n"}, sink);
-        EXPECT_EQ(RunBatch(src, sink, threads), 1);
-        EXPECT_EQ(src.outputBeforeRead, (std::vector<std::size_t>{0, 1, 2, 3, 4})) << threads;
-    }
+    StringSink sink;
+    LineByLine src({"1 1 1924 1 1\n", "oops\n", "31 4 1930 1 1\n", "5 5 1955 5 2\n"}, sink);
+    EXPECT_EQ(RunBatch(src, sink), 1);
+    EXPECT_EQ(src.outputBeforeRead, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
 }
 
 struct CommandRun {
