@@ -26,6 +26,7 @@
 #include "cli/chart_cli.h"
 
 using namespace korvilen::cli;
+using korvilen::ChartInput;
 
 namespace {
 
