@@ -4,6 +4,7 @@
 #include "Unit_about.h"
 #include "accessible_chart.h"
 #include "application.h"
+#include "chart_export.h"
 #include "keyboard.h"
 #include "list_style.h"
 #include "readings/personal_element.h"
@@ -11,6 +12,7 @@
 #include "vcl_widgets.h"
 #include "window_look.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeySequence>
@@ -27,6 +29,19 @@ namespace {
 QString ToQString(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
+
+// What the window's context menu offers for the chart on screen, in its order.
+struct ChartActionRow {
+    std::string_view text;
+    QKeyCombination key;
+    void (TMainForm::*handler)();
+};
+
+constexpr auto ChartActionTable = std::to_array<ChartActionRow>({
+    {"Копировать карту", Qt::CTRL | Qt::Key_C, &TMainForm::CopyClick},
+    {"Сохранить карту…", Qt::CTRL | Qt::Key_S, &TMainForm::SaveClick},
+    {"Печать…", Qt::CTRL | Qt::Key_P, &TMainForm::PrintClick},
+});
 
 }  // namespace
 
@@ -97,6 +112,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
         if (w->property("result").toBool() && !std::ranges::count(elementButtons_, w))
             shown_.push_back(w);
     ConnectHandlers();
+    SetUpChartActions();
     SetUpAccessibility(*this);
     UseListStyle(*this);
     FormCreate();
@@ -137,6 +153,26 @@ void TMainForm::ConnectHandlers() {
     PressButtonsOnReturn(*this);
 }
 
+void TMainForm::SetUpChartActions() {
+    // Right click anywhere on the window, or the menu key, shows them; their
+    // keys work wherever the focus is in the window.
+    for (const ChartActionRow& row : ChartActionTable) {
+        auto* action = new QAction(ToQString(row.text), this);
+        action->setShortcut(QKeySequence(row.key));
+        connect(action, &QAction::triggered, this, row.handler);
+        addAction(action);
+        chartActions_.push_back(action);
+    }
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    SetChartOnScreen(std::nullopt);
+}
+
+void TMainForm::SetChartOnScreen(std::optional<ChartInput> in) {
+    chart_ = in;
+    for (QAction* action : chartActions_)
+        action->setEnabled(chart_.has_value());
+}
+
 void TMainForm::FormCreate() {
     for (QComboBox* list : {ui_->ComboBox1, ui_->ComboBox2, ui_->ComboBox3, ui_->ComboBox4, ui_->ComboBox5})
         list->setCurrentIndex(0);
@@ -156,11 +192,15 @@ void TMainForm::Button2Click() {
 }
 
 void TMainForm::Calculate() {
-    SetInputs(state_, static_cast<unsigned>(ui_->ComboBox1->currentIndex() + 1),
-              static_cast<unsigned>(ui_->ComboBox2->currentIndex() + 1),
-              static_cast<unsigned>(ui_->ComboBox3->currentIndex() + 1924),
-              static_cast<unsigned>(ui_->ComboBox4->currentIndex() + 1),
-              ui_->ComboBox5->currentIndex() + 1);
+    // Until this calculation has run to its end, what the window shows is no
+    // chart of these inputs (nor, after an impossible date, of the lists).
+    SetChartOnScreen(std::nullopt);
+    const ChartInput in{static_cast<unsigned>(ui_->ComboBox1->currentIndex() + 1),
+                        static_cast<unsigned>(ui_->ComboBox2->currentIndex() + 1),
+                        static_cast<unsigned>(ui_->ComboBox3->currentIndex() + 1924),
+                        static_cast<unsigned>(ui_->ComboBox4->currentIndex() + 1),
+                        ui_->ComboBox5->currentIndex() + 1};
+    SetInputs(state_, in.day, in.month, in.year, in.hour, in.sex);
 
     View view(*this);  // opens the library for the calculation
 
@@ -172,6 +212,7 @@ void TMainForm::Calculate() {
         w->show();
     LookupYears(state_);
     RunDisplaySteps(state_, view);
+    SetChartOnScreen(in);
 }
 
 void TMainForm::Button3Click() {
@@ -190,6 +231,20 @@ void TMainForm::Button4Click() {
 
 void TMainForm::ElementButtonClick(Element e) {
     Guarded([this, e] { if (element_) element_->ShowElement(e); });
+}
+
+// Each works on the chart on screen, so none has anything to do before a
+// calculation; their actions are disabled then anyway.
+void TMainForm::CopyClick() {
+    Guarded([this] { if (chart_) CopyChart(*this, *chart_); });
+}
+
+void TMainForm::SaveClick() {
+    Guarded([this] { if (chart_) SaveChart(*this, *chart_); });
+}
+
+void TMainForm::PrintClick() {
+    Guarded([this] { if (chart_) PrintChart(*this, *chart_); });
 }
 
 void TMainForm::closeEvent(QCloseEvent* e) {

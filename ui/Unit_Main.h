@@ -4,12 +4,15 @@
 // list positions -> SetInputs (date check) -> LookupYears -> RunDisplaySteps
 //   -> the window's ChartView: texts and font colours into the labels,
 //      pictures from the resource library into the image boxes
+// the chart on screen -> copy, save, print (chart_export.h), from the
+//   window's context menu and Ctrl+C, Ctrl+S, Ctrl+P
 //
 // The layout (geometry, names, captions, fonts, colours, keyboard order) lives
 // in Unit_Main.ui; this class adds the font, the frame and the handlers.
 #pragma once
 
 #include "calculation/calculation.h"
+#include "calculation/collecting_view.h"
 #include "resource_library.h"
 
 #include <QString>
@@ -17,8 +20,11 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
+
+class QAction;
 
 namespace Ui {
 class TMainForm;
@@ -44,9 +50,18 @@ public:
     void Button3Click();  // "О программе"
     void Button4Click();  // "Справка"
     void ElementButtonClick(Element e);  // the element buttons, "Стихия"
+    void CopyClick();   // "Копировать карту", Ctrl+C
+    void SaveClick();   // "Сохранить карту…", Ctrl+S
+    void PrintClick();  // "Печать…", Ctrl+P
 
     // The values of the last calculation.
     const ChartState& State() const noexcept { return state_; }
+    // The inputs of the chart on screen: none before the first calculation
+    // and after one that did not run to its end (an impossible date).
+    const std::optional<ChartInput>& ChartOnScreen() const noexcept { return chart_; }
+    // What can be done with the chart on screen, in the order of the
+    // window's context menu; enabled while there is a chart.
+    const std::vector<QAction*>& ChartActions() const noexcept { return chartActions_; }
     // The resource library a calculation opens, by its bare file name beside
     // the program: Qirv.dll, or another library planted there by a test.
     void SetLibraryFileName(const QString& fileName) { libraryFileName_ = fileName; }
@@ -67,6 +82,8 @@ private:
     void Calculate();
     void SetupFrame();
     void ConnectHandlers();
+    void SetUpChartActions();
+    void SetChartOnScreen(std::optional<ChartInput> in);
 
     std::unique_ptr<Ui::TMainForm> ui_;
     ChartState state_;
@@ -75,6 +92,8 @@ private:
     std::array<QWidget*, WidgetCount> written_{};
     std::vector<QWidget*> elementButtons_;  // hidden by a calculation, which then shows one
     std::vector<QWidget*> shown_;           // the other result widgets, shown by a calculation
+    std::optional<ChartInput> chart_;
+    std::vector<QAction*> chartActions_;
 };
 
 }  // namespace korvilen::ui

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QTranslator>
 #include <QWidget>
 
@@ -54,6 +55,12 @@ bool InstallQtTranslation() {
         return false;
     }
     return QCoreApplication::installTranslator(translator);
+}
+
+void KeepNoSettings() {
+    // On Linux the native format is the INI format; both are sent away.
+    for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
 }
 
 }  // namespace korvilen::ui

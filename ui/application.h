@@ -39,6 +39,14 @@ public:
 // application object; returns whether the translation was found.
 bool InstallQtTranslation();
 
+// Qt's file dialog keeps its last folder, view and history in QtProject.conf
+// in the user's configuration folder when it closes, and Qt has no switch
+// against it. This program keeps no settings: every settings file of the
+// user scope is looked for under /dev/null instead, where no folder or file
+// can ever be made, so reading finds nothing and writing fails without a
+// trace. Call it before anything makes a QSettings.
+void KeepNoSettings();
+
 // Runs one event handler; an error that ends it is shown by the error box and
 // the window stays as the handler left it.
 template <class Handler>

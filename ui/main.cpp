@@ -5,6 +5,7 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    korvilen::ui::KeepNoSettings();
     QApplication app(argc, argv);
     // Lets the desktop tie the window to its entry and icon (Wayland needs it).
     QGuiApplication::setDesktopFileName(QStringLiteral("ru.korvilen.Korvilen"));

@@ -5,6 +5,8 @@
 # folders, under strace -f. Nothing may be created or changed in those
 # folders, no call may create, write, rename or remove a file anywhere (but
 # /dev and /proc), and no network socket may be opened.
+# Then a session that saves the chart (save_session.sh) may write the two
+# files the user chose and nothing else, and only as a safe save writes.
 #
 # usage: no_trace.sh KORVILEN KORVILEN_CHART
 set -euo pipefail
@@ -53,6 +55,11 @@ if python3 "$here/trace_check.py" "$work/probe.trace" >/dev/null; then
   echo "the trace checker missed a write and a socket" >&2
   exit 1
 fi
+# ... also when another file in the same folder may be written.
+if python3 "$here/trace_check.py" --allow "$work/other" "$work/probe.trace" >/dev/null; then
+  echo "the trace checker let a write through for another file" >&2
+  exit 1
+fi
 
 if ! diff "$work/before" "$work/after"; then
   echo "files were created or changed in the fresh folders (above)" >&2
@@ -64,4 +71,30 @@ if compare -metric AE "$work/shots/start.png" "$work/shots/calc2.png" null: 2>/d
   echo "the window shows no chart after a calculation" >&2
   status=1
 fi
+[ $status = 0 ] || exit $status
+
+# The session that saves: the chart copied, the context menu, the save
+# dialog cancelled, a PNG under the proposed name in the Pictures folder the
+# dialog starts in, a PDF under a typed name. Only those two files appear;
+# Qt's QtProject.conf nowhere.
+mkdir "$fresh/home/Pictures"
+png="$fresh/home/Pictures/карта-1.01.1924.png"
+pdf="$fresh/home/chart.pdf"
+# Folders change their times when a file appears in them; their listing here leaves times out.
+save_listing() { find "$fresh" \( -type d -printf '%p d %m\n' \) -o -printf '%p %y %s %m %T@\n' | sort; }
+save_listing >"$work/before_save"
+(cd "$fresh/cwd" && xvfb-run -a -s "-screen 0 1024x768x24" \
+   bash "$here/save_session.sh" "$work/save_shots" "$work/save.strace" "$png" "$pdf" "${clean_env[@]}" "$korvilen")
+cat "$work/save_shots/result"
+grep -qx 'exit=0' "$work/save_shots/result" || { echo "the saving session did not end normally" >&2; exit 1; }
+save_listing >"$work/after_save"
+changes=$(diff "$work/before_save" "$work/after_save" | grep '^[<>]' | cut -d' ' -f1-3 || true)
+expected=$(printf '> %s f\n' "$pdf" "$png" | sort)
+if [ "$changes" != "$expected" ]; then
+  printf 'the saving session changed other than the two chosen files:\n%s\n' "$changes" >&2
+  status=1
+fi
+head -c 8 "$png" | grep -q PNG || { echo "$png is no PNG" >&2; status=1; }
+head -c 5 "$pdf" | grep -q '%PDF' || { echo "$pdf is no PDF" >&2; status=1; }
+python3 "$here/trace_check.py" --allow "$png" --allow "$pdf" "$work/save.strace" || status=1
 exit $status

@@ -7,8 +7,15 @@ other than a local (AF_UNIX) one. Exits 1 when there is any. Calls that
 failed changed nothing (Qt, for one, asks for the runtime folder with a mkdir
 that fails because the folder is there); they are listed, not counted.
 
-usage: trace_check.py LOG...
+With --allow FILE (repeatable) a session may write those files, and only
+the way a safe save writes them: an unnamed temporary file in the file's
+folder linked in at its name, or a temporary file beside it
+("FILE.XXXXXX") renamed onto it.
+
+usage: trace_check.py [--allow FILE]... LOG...
 """
+import codecs
+import os
 import re
 import sys
 
@@ -31,6 +38,24 @@ def harmless(path):
     return path.startswith(HARMLESS) or path in ("/dev", "/proc")
 
 
+def unescape(path):
+    """A path as strace writes it (octal escapes for bytes beyond ASCII) as text."""
+    return codecs.escape_decode(path.encode())[0].decode("utf-8", "replace")
+
+
+def allowed_write(name, args, paths, allow):
+    """Whether a call that writes is one step of a safe save of an allowed file."""
+    if not allow or not paths:
+        return False
+    real = [unescape(p) for p in paths if not harmless(p)]
+    if name in OPENS and "O_TMPFILE" in args:
+        return len(real) == 1 and real[0] in {os.path.dirname(a) for a in allow}
+    if name in OPENS or name in ("linkat", "link", "rename", "renameat", "renameat2", "unlink", "unlinkat"):
+        return bool(real) and all(
+            any(p == a or p.startswith(a + ".") for a in allow) for p in real)
+    return False
+
+
 UNFINISHED = re.compile(r"^(\d+)\s+(.*) <unfinished \.\.\.>$")
 RESUMED = re.compile(r"^(\d+)\s+<\.\.\. \w+ resumed>(.*)$")
 
@@ -50,7 +75,7 @@ def calls(log):
         yield line
 
 
-def check(log, faults, failed, notes):
+def check(log, faults, failed, notes, allow=()):
     for line in calls(log):
         m = CALL.match(line)
         if not m:
@@ -61,10 +86,12 @@ def check(log, faults, failed, notes):
         out = failed if result != "?" and int(result) < 0 else faults
         if name in OPENS and WRITE_FLAGS.search(args):
             if not paths or not harmless(paths[0]):
-                out.append(f"{log}: {line.strip()}")
+                if not allowed_write(name, args, paths, allow):
+                    out.append(f"{log}: {line.strip()}")
         elif name in CHANGING:
             if not paths or not all(harmless(p) for p in paths):
-                out.append(f"{log}: {line.strip()}")
+                if not allowed_write(name, args, paths, allow):
+                    out.append(f"{log}: {line.strip()}")
         elif name in ("socket", "socketpair"):
             if "AF_UNIX" not in args and "AF_LOCAL" not in args:
                 out.append(f"{log}: {line.strip()}")
@@ -76,8 +103,12 @@ def check(log, faults, failed, notes):
 
 def main():
     faults, failed, opened = [], [], set()
-    for log in sys.argv[1:]:
-        check(log, faults, failed, opened)
+    args, allow = sys.argv[1:], []
+    while len(args) >= 2 and args[0] == "--allow":
+        allow.append(args[1])
+        args = args[2:]
+    for log in args:
+        check(log, faults, failed, opened, allow)
     for f in failed:
         print("failed, so harmless:", f)
     for f in faults:

@@ -1,0 +1,263 @@
+#include "chart_export.h"
+
+#include "calculation/chart_text.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
+#include <QMimeData>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace korvilen::ui {
+namespace {
+
+constexpr std::string_view PageTitle = "Корвилен — карта рождения";
+
+QString ToQString(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+struct FileTypeRow {
+    ChartFileType type;
+    std::string_view suffix;
+    std::string_view filter;
+};
+
+// In the order the save dialog offers them; the first is proposed.
+constexpr auto FileTypes = std::to_array<FileTypeRow>({
+    {ChartFileType::Png, "png", "Изображение PNG (*.png)"},
+    {ChartFileType::Pdf, "pdf", "Документ PDF (*.pdf)"},
+});
+
+const FileTypeRow& RowOf(ChartFileType type) {
+    for (const FileTypeRow& row : FileTypes)
+        if (row.type == type)
+            return row;
+    return FileTypes.front();
+}
+
+// The band of the input row: from the window's top to the lists' bottom edge.
+int InputRowHeight(const QWidget& form) {
+    int bottom = 0;
+    for (const QComboBox* list : form.findChildren<QComboBox*>(Qt::FindDirectChildrenOnly))
+        bottom = std::max(bottom, list->geometry().bottom() + 1);
+    return bottom;
+}
+
+// The part of the window below the input row.
+QRect ChartArea(const QWidget& form) { return form.rect().adjusted(0, InputRowHeight(form), 0, 0); }
+
+// The window below its input row, widgets as on screen, buttons left out (a
+// chart on paper has nothing to press), into the painter from its origin.
+void PaintChartArea(QPainter& p, QWidget& form) {
+    const QRect area = ChartArea(form);
+    QRegion shown(area);
+    for (const QAbstractButton* button : form.findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+        shown -= button->geometry();
+    p.fillRect(QRect(QPoint(0, 0), area.size()), form.palette().window());
+    form.render(&p, QPoint(0, 0), shown, QWidget::DrawWindowBackground | QWidget::DrawChildren);
+}
+
+[[noreturn]] void ThrowSaveError(const QString& fileName, const QString& reason) {
+    const QString text = QStringLiteral("Не удалось сохранить карту в файл «%1»: %2")
+                             .arg(QDir::toNativeSeparators(fileName), reason);
+    throw std::runtime_error(text.toStdString());
+}
+
+// The reason a write failed: the file's own error where it has one (a full
+// disk), else what the writer says.
+QString Reason(const QSaveFile& file, const QString& writerError) {
+    return file.error() != QFileDevice::NoError ? file.errorString() : writerError;
+}
+
+void WritePng(QSaveFile& file, QWidget& form, const ChartInput& in) {
+    // At least the window's own size, sharper where the screen is.
+    QImageWriter writer(&file, "png");
+    if (!writer.write(ChartImage(form, in, std::max<qreal>(1, form.devicePixelRatioF()))))
+        ThrowSaveError(file.fileName(), Reason(file, writer.errorString()));
+}
+
+void WritePdf(QSaveFile& file, QWidget& form, const ChartInput& in) {
+    QPdfWriter writer(&file);
+    writer.setTitle(ToQString(PageTitle));
+    writer.setCreator(QStringLiteral("Корвилен"));
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    writer.setResolution(600);
+    PaintChartPage(writer, form, in);
+}
+
+}  // namespace
+
+QString InputLine(const ChartInput& in) {
+    std::string line;
+    AppendInputLine(line, in);
+    return ToQString(line);
+}
+
+QString ChartText(const ChartInput& in) {
+    CollectingView view;
+    if (!Calculate(in, view))
+        return {};
+    std::string text;
+    AppendChartText(text, in, view);
+    return ToQString(text);
+}
+
+QImage ChartImage(QWidget& form, const ChartInput& in, qreal devicePixelRatio) {
+    QImage image((QSizeF(form.size()) * devicePixelRatio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(form.palette().window().color());
+    QPainter p(&image);
+    // The input line in the place of the lists, which may show another date
+    // by now, at the first list's left edge.
+    const int row = InputRowHeight(form);
+    int left = form.width();
+    for (const QComboBox* list : form.findChildren<QComboBox*>(Qt::FindDirectChildrenOnly))
+        left = std::min(left, list->x());
+    p.setFont(form.font());
+    p.setPen(form.palette().windowText().color());
+    p.drawText(QRect(left, 0, form.width() - left, row), Qt::AlignLeft | Qt::AlignVCenter, InputLine(in));
+    p.translate(0, row);
+    PaintChartArea(p, form);
+    return image;
+}
+
+void PaintChartPage(QPagedPaintDevice& device, QWidget& form, const ChartInput& in) {
+    QPainter p;
+    if (!p.begin(&device))
+        throw std::runtime_error("Не удалось начать печать");
+    // The painter's origin is the top left corner inside the margins.
+    const QRectF page(QPointF(0, 0), device.pageLayout().paintRectPixels(device.logicalDpiX()).size());
+    p.setPen(Qt::black);
+    // The pictures as they are, not blurred by JPEG compression.
+    p.setRenderHint(QPainter::LosslessImageRendering);
+
+    QFont title = form.font();
+    title.setPointSizeF(16);
+    title.setBold(true);
+    p.setFont(title);
+    QRectF used;
+    p.drawText(page, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, ToQString(PageTitle), &used);
+    qreal top = used.bottom() + used.height() * 0.4;
+
+    QFont text = form.font();
+    text.setPointSizeF(11);
+    p.setFont(text);
+    p.drawText(page.adjusted(0, top, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, InputLine(in), &used);
+    top = used.bottom() + used.height();
+
+    const QRect area = ChartArea(form);
+    const qreal scale = page.width() / area.width();
+    p.translate(0, top);
+    p.scale(scale, scale);
+    PaintChartArea(p, form);
+}
+
+void CopyChart(QWidget& form, const ChartInput& in) {
+    auto* data = new QMimeData;
+    data->setText(ChartText(in));
+    // Offered to other programs as image/png, among other kinds.
+    data->setImageData(ChartImage(form, in, form.devicePixelRatioF()));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+QString NameFilter(ChartFileType type) { return ToQString(RowOf(type).filter); }
+
+ChartFileType TypeOfChoice(const QString& fileName, const QString& nameFilter) {
+    const QString suffix = QFileInfo(fileName).suffix();
+    for (const FileTypeRow& row : FileTypes)
+        if (suffix.compare(ToQString(row.suffix), Qt::CaseInsensitive) == 0)
+            return row.type;
+    for (const FileTypeRow& row : FileTypes)
+        if (nameFilter == ToQString(row.filter))
+            return row.type;
+    return FileTypes.front().type;
+}
+
+QString ProposedFileName(const ChartInput& in, ChartFileType type) {
+    // The program's way of writing a date: the day without a leading zero.
+    return QStringLiteral("карта-%1.%2.%3.%4")
+        .arg(in.day)
+        .arg(in.month, 2, 10, QLatin1Char('0'))
+        .arg(in.year)
+        .arg(ToQString(RowOf(type).suffix));
+}
+
+QString StartFolder() {
+    for (const auto location : {QStandardPaths::PicturesLocation, QStandardPaths::DocumentsLocation}) {
+        const QString folder = QStandardPaths::writableLocation(location);
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    }
+    return QDir::homePath();
+}
+
+void SaveChartFile(const QString& fileName, ChartFileType type, QWidget& form, const ChartInput& in) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        ThrowSaveError(fileName, file.errorString());
+    if (type == ChartFileType::Png)
+        WritePng(file, form, in);
+    else
+        WritePdf(file, form, in);
+    // Should anything above throw, the temporary file goes with `file`.
+    if (!file.commit())
+        ThrowSaveError(fileName, file.errorString());
+}
+
+void SaveChart(QWidget& form, const ChartInput& in) {
+    // Qt's own dialog on every desktop: a desktop's dialog (GTK's, a portal's)
+    // would keep the chosen file in its list of recent files.
+    QFileDialog dialog(&form, QStringLiteral("Сохранить карту"), StartFolder());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    QStringList filters;
+    for (const FileTypeRow& row : FileTypes)
+        filters << ToQString(row.filter);
+    dialog.setNameFilters(filters);
+    const FileTypeRow& proposed = FileTypes.front();
+    dialog.selectNameFilter(ToQString(proposed.filter));
+    dialog.setDefaultSuffix(ToQString(proposed.suffix));
+    dialog.selectFile(ProposedFileName(in, proposed.type));
+    // A name typed without an extension gets the chosen filter's; the dialog
+    // itself swaps the extension of the proposed name.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        dialog.setDefaultSuffix(ToQString(RowOf(TypeOfChoice({}, filter)).suffix));
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString fileName = dialog.selectedFiles().front();
+    SaveChartFile(fileName, TypeOfChoice(fileName, dialog.selectedNameFilter()), form, in);
+}
+
+void PrintChart(QWidget& form, const ChartInput& in) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(ToQString(PageTitle));
+    printer.setCreator(QStringLiteral("Корвилен"));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    // Qt's dialog offers printing to a PDF file also where no printer is set up.
+    QPrintDialog dialog(&printer, &form);
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    PaintChartPage(printer, form, in);
+}
+
+}  // namespace korvilen::ui
