@@ -33,10 +33,13 @@ struct ParseResult {
     std::string error;
 };
 
-// Checks five fields: four decimal numbers and the sex (1, 2, М or Ж).
+// Checks five fields: four decimal numbers and the sex (1, 2, М or Ж; the
+// Latin M, which looks the same, stands for М).
 ParseResult ParseFields(std::span<const std::string_view> fields);
 // One batch line: fields separated by spaces or tabs (a trailing CR is ignored).
 ParseResult ParseLine(std::string_view line);
+// A line of nothing but blanks, which the batch skips.
+bool IsBlankLine(std::string_view line) noexcept;
 
 // Receives what the display steps write: one slot per written widget, the last
 // write winning, and the element button shown. Slots keep their string
@@ -160,8 +163,9 @@ private:
     bool eof_ = false;
 };
 
-// Reads lines of five fields and writes one JSON line for each, in order.
-// Returns the exit status: 0, or 1 when at least one line was malformed.
+// Reads lines of five fields and writes one JSON line for each, in order;
+// blank lines are skipped. Returns the exit status: 0, or 1 when at least one
+// line was malformed.
 int RunBatch(ByteSource& src, ByteSink& sink);
 
 // The whole command; args without the program name. Writes to out and err,
