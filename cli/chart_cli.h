@@ -1,7 +1,7 @@
 // korvilen-chart: the chart core as a command.
 //
 // arguments or batch lines -> ParseFields -> Calculate (the core, into a
-// CollectingView) -> AppendChartJson / AppendChartText -> fd
+// CollectingView) -> AppendChartJson / AppendChartText (the core's) -> fd
 //
 // Everything here is small and free of process state so that tests and a
 // fuzz target can drive it from memory.
@@ -14,18 +14,10 @@
 #include <string>
 #include <string_view>
 
-#include "chart/view.h"
+#include "calculation/chart_text.h"
+#include "calculation/collecting_view.h"
 
 namespace korvilen::cli {
-
-// The five inputs of one chart, already checked against their ranges.
-struct ChartInput {
-    unsigned day = 0;    // 1..31
-    unsigned month = 0;  // 1..12
-    unsigned year = 0;   // 1924..2007
-    unsigned hour = 0;   // hour branch 1..12
-    int sex = 0;         // 1 male, 2 female
-};
 
 // Either the input or a message that says what is wrong with the fields.
 struct ParseResult {
@@ -41,40 +33,6 @@ ParseResult ParseLine(std::string_view line);
 // A line of nothing but blanks, which the batch skips.
 bool IsBlankLine(std::string_view line) noexcept;
 
-// Receives what the display steps write: one slot per written widget, the last
-// write winning, and the element button shown. Slots keep their string
-// capacity from chart to chart, so a batch allocates only while warming up.
-class CollectingView final : public ChartView {
-public:
-    struct Slot {
-        std::string text;  // the label text or picture name
-        Colour colour = Colour::clBlack;
-        bool written = false;
-        bool coloured = false;
-    };
-
-    void Reset() noexcept;
-    void SetText(WidgetId w, std::string_view utf8) override;
-    void SetFontColour(WidgetId w, Colour c) override;
-    void LoadBitmap(WidgetId w, std::string_view resourceName) override;
-    void ShowButton(WidgetId w) override;
-
-    const Slot& operator[](WidgetId w) const noexcept { return slots_[Index(w)]; }
-    std::optional<WidgetId> Button() const noexcept { return button_; }
-
-private:
-    static std::size_t Index(WidgetId w) noexcept { return static_cast<std::size_t>(w); }
-    std::array<Slot, WrittenWidgetCount> slots_{};
-    std::optional<WidgetId> button_;
-};
-
-// Runs one whole calculation into the view (after resetting it). Returns false
-// when day, month and year form no calendar date; the view is then empty.
-bool Calculate(const ChartInput& in, CollectingView& view);
-
-// The text of the core's date error as the program shows it (with a full stop).
-std::string_view DateErrorText() noexcept;
-
 // JSON: a string literal with its quotes; UTF-8 passes through unchanged.
 void AppendJsonString(std::string& out, std::string_view utf8);
 // {"in":[...],"widgets":{...},"element_button":"Button_Water"}
@@ -87,8 +45,6 @@ char* WriteChartJson(char* p, const ChartInput& in, const CollectingView& view) 
 void AppendDateErrorJson(std::string& out, const ChartInput& in);
 // {"line":N,"error":"..."}
 void AppendLineErrorJson(std::string& out, std::size_t lineNumber, std::string_view message);
-// The chart as readable text laid out like the main window.
-void AppendChartText(std::string& out, const ChartInput& in, const CollectingView& view);
 
 // Where bytes come from and go to; the command uses file descriptors, tests
 // and fuzzing use memory.

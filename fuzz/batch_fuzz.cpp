@@ -27,6 +27,7 @@
 #include "cli/chart_cli.h"
 
 using namespace korvilen::cli;
+using korvilen::ChartInput;
 
 namespace {
 
