@@ -25,10 +25,13 @@ struct ParseResult {
     std::string error;
 };
 
-// Checks five fields: four decimal numbers and the sex (1, 2, М or Ж).
+// Checks five fields: four decimal numbers and the sex (1, 2, М or Ж; the
+// Latin M, which looks the same, stands for М).
 ParseResult ParseFields(std::span<const std::string_view> fields);
 // One batch line: fields separated by spaces or tabs (a trailing CR is ignored).
 ParseResult ParseLine(std::string_view line);
+// A line of nothing but blanks, which the batch skips.
+bool IsBlankLine(std::string_view line) noexcept;
 
 // JSON: a string literal with its quotes; UTF-8 passes through unchanged.
 void AppendJsonString(std::string& out, std::string_view utf8);
@@ -116,8 +119,9 @@ private:
     bool eof_ = false;
 };
 
-// Reads lines of five fields and writes one JSON line for each, in order.
-// Returns the exit status: 0, or 1 when at least one line was malformed.
+// Reads lines of five fields and writes one JSON line for each, in order;
+// blank lines are skipped. Returns the exit status: 0, or 1 when at least one
+// line was malformed.
 int RunBatch(ByteSource& src, ByteSink& sink);
 
 // The whole command; args without the program name. Writes to out and err,
