@@ -13,14 +13,18 @@
 #include "window_look.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPalette>
 #include <QScreen>
 #include <QShortcut>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace korvilen::ui {
@@ -42,6 +46,23 @@ constexpr auto ChartActionTable = std::to_array<ChartActionRow>({
     {"Сохранить карту…", Qt::CTRL | Qt::Key_S, &TMainForm::SaveClick},
     {"Печать…", Qt::CTRL | Qt::Key_P, &TMainForm::PrintClick},
 });
+
+// A list takes every request for a context menu on it, right click or menu
+// key, and shows none; the window's menu is shown instead, as everywhere
+// else on the window.
+class MenuOverLists final : public QObject {
+public:
+    MenuOverLists(QObject* parent, std::function<void(const QPoint&)> show) : QObject(parent), show_(std::move(show)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::ContextMenu)
+            return false;
+        show_(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
+
+private:
+    std::function<void(const QPoint&)> show_;
+};
 
 }  // namespace
 
@@ -154,8 +175,7 @@ void TMainForm::ConnectHandlers() {
 }
 
 void TMainForm::SetUpChartActions() {
-    // Right click anywhere on the window, or the menu key, shows them; their
-    // keys work wherever the focus is in the window.
+    // Their keys work wherever the focus is in the window.
     for (const ChartActionRow& row : ChartActionTable) {
         auto* action = new QAction(ToQString(row.text), this);
         action->setShortcut(QKeySequence(row.key));
@@ -163,8 +183,28 @@ void TMainForm::SetUpChartActions() {
         addAction(action);
         chartActions_.push_back(action);
     }
-    setContextMenuPolicy(Qt::ActionsContextMenu);
+    // The context menu shows them: a right click anywhere on the window, or
+    // the menu key, which the desktop turns into the same request; Shift+F10
+    // is the menu key of keyboards without one, and Qt leaves it to programs.
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* lists = new MenuOverLists(this, [this](const QPoint& at) { ShowChartMenu(at); });
+    for (QComboBox* list : findChildren<QComboBox*>())
+        list->installEventFilter(lists);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { ShowChartMenu(mapToGlobal(at)); });
+    connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this), &QShortcut::activated, this, [this] {
+        const QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus->window() != window())
+            focus = this;
+        ShowChartMenu(focus->mapToGlobal(focus->rect().center()));
+    });
     SetChartOnScreen(std::nullopt);
+}
+
+void TMainForm::ShowChartMenu(const QPoint& globalPos) {
+    QMenu menu(this);
+    menu.addActions(QList<QAction*>(chartActions_.begin(), chartActions_.end()));
+    menu.exec(globalPos);
 }
 
 void TMainForm::SetChartOnScreen(std::optional<ChartInput> in) {

@@ -84,6 +84,7 @@ private:
     void ConnectHandlers();
     void SetUpChartActions();
     void SetChartOnScreen(std::optional<ChartInput> in);
+    void ShowChartMenu(const QPoint& globalPos);  // the chart actions, in a context menu
 
     std::unique_ptr<Ui::TMainForm> ui_;
     ChartState state_;

@@ -3,6 +3,7 @@
 #include "calculation/chart_text.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPicture>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
@@ -78,17 +80,22 @@ void PaintChartArea(QPainter& p, QWidget& form) {
     throw std::runtime_error(text.toStdString());
 }
 
-// The reason a write failed: the file's own error where it has one (a full
-// disk), else what the writer says.
-QString Reason(const QSaveFile& file, const QString& writerError) {
-    return file.error() != QFileDevice::NoError ? file.errorString() : writerError;
-}
-
 void WritePng(QSaveFile& file, QWidget& form, const ChartInput& in) {
-    // At least the window's own size, sharper where the screen is.
-    QImageWriter writer(&file, "png");
+    // At least the window's own size, sharper where the screen is. Encoded
+    // in memory first: the encoder takes a short write for a failure without
+    // a reason, while the file tells why it failed (a full disk).
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
     if (!writer.write(ChartImage(form, in, std::max<qreal>(1, form.devicePixelRatioF()))))
-        ThrowSaveError(file.fileName(), Reason(file, writer.errorString()));
+        ThrowSaveError(file.fileName(), writer.errorString());
+    for (qsizetype done = 0; done < png.size();) {
+        const qint64 written = file.write(png.constData() + done, png.size() - done);
+        if (written <= 0)
+            ThrowSaveError(file.fileName(), file.errorString());
+        done += static_cast<qsizetype>(written);
+    }
 }
 
 void WritePdf(QSaveFile& file, QWidget& form, const ChartInput& in) {
@@ -165,7 +172,18 @@ void PaintChartPage(QPagedPaintDevice& device, QWidget& form, const ChartInput& 
     const qreal scale = page.width() / area.width();
     p.translate(0, top);
     p.scale(scale, scale);
-    PaintChartArea(p, form);
+    // Recorded first: widgets render onto a printer through one big bitmap,
+    // which would leave no text on paper; a recording replays as the
+    // drawing calls it holds, texts as text.
+    QPicture chart;
+    {
+        QPainter recorder(&chart);
+        PaintChartArea(recorder, form);
+    }
+    // A recording replays scaled from its own resolution to the device's,
+    // which the scale above does already.
+    p.scale(qreal(chart.logicalDpiX()) / device.logicalDpiX(), qreal(chart.logicalDpiY()) / device.logicalDpiY());
+    p.drawPicture(0, 0, chart);
 }
 
 void CopyChart(QWidget& form, const ChartInput& in) {
@@ -242,8 +260,13 @@ void SaveChart(QWidget& form, const ChartInput& in) {
     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    const QString fileName = dialog.selectedFiles().front();
-    SaveChartFile(fileName, TypeOfChoice(fileName, dialog.selectedNameFilter()), form, in);
+    QString fileName = dialog.selectedFiles().front();
+    // Qt leaves the extension off where a folder of that name happens to be
+    // in the program's working folder.
+    const ChartFileType type = TypeOfChoice(fileName, dialog.selectedNameFilter());
+    if (!QFileInfo(fileName).fileName().contains(u'.'))
+        fileName += u'.' + ToQString(RowOf(type).suffix);
+    SaveChartFile(fileName, type, form, in);
 }
 
 void PrintChart(QWidget& form, const ChartInput& in) {

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileDialog>
@@ -188,7 +189,6 @@ public:
         timer_.setInterval(5);
         connect(&timer_, &QTimer::timeout, this, [this] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            static int n = 0; if (++n % 200 == 0) qWarning() << "poll" << QApplication::activePopupWidget() << QApplication::activeModalWidget();
             if (!menu)
                 return;
             timer_.stop();
@@ -267,6 +267,7 @@ private:
 
 void ChartExportTest::initTestCase() {
     KeepNoSettings();
+    InstallQtTranslation();  // the print dialog in Russian, as the program shows it
     Application::SetTitle(QStringLiteral("Корвилен"));
     // A home of the test's own: the save dialog starts in it, and nothing of
     // the test lands in the real one.
@@ -380,7 +381,13 @@ void ChartExportTest::contextMenu() {
         Calculate(f, May1980);
     MenuWatch watch;
     if (where == QStringLiteral("Menu")) {
-        shown.Key(Qt::Key_Menu, Qt::NoModifier);
+        // The desktop turns the menu key into a request for the focused
+        // widget's menu (no such thing without a desktop, as here).
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, focus->rect().center(),
+                                  focus->mapToGlobal(focus->rect().center()));
+        QApplication::sendEvent(focus, &request);
     } else if (where == QStringLiteral("Shift+F10")) {
         shown.Key(Qt::Key_F10, Qt::ShiftModifier);
     } else {
@@ -388,7 +395,9 @@ void ChartExportTest::contextMenu() {
         QVERIFY(target && target->isVisible());
         // An empty place of the window: right of the year lines.
         const QPoint at = target == &f ? QPoint(620, 100) : target->rect().center();
-        QTest::mouseClick(target, Qt::RightButton, {}, at);
+        // Through the window, as the mouse comes: the right button's press
+        // there is what asks for a menu.
+        QTest::mouseClick(f.window()->windowHandle(), Qt::RightButton, {}, target->mapTo(f.window(), at));
     }
     QTRY_VERIFY(watch.seen);
     const QStringList texts = {QStringLiteral("Копировать карту"), QStringLiteral("Сохранить карту…"),
@@ -432,7 +441,10 @@ void ChartExportTest::save() {
         folder = d.directory().path();
         auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         proposed = name->text();
-        d.selectNameFilter(NameFilter(ChartFileType(filter)));
+        // The filter chosen as a user does, from the keyboard.
+        auto* types = d.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        QTest::keyClick(types, ChartFileType(filter) == ChartFileType::Png ? Qt::Key_Home : Qt::Key_End);
+        QCOMPARE(d.selectedNameFilter(), NameFilter(ChartFileType(filter)));
         if (!typed.isEmpty())
             name->setText(typed);
         QTest::keyClick(name, Qt::Key_Return);
@@ -477,7 +489,7 @@ void ChartExportTest::saveErrors_data() {
     QTest::addColumn<QString>("name");    // under the test's home
     QTest::addColumn<QString>("reason");
     QTest::addColumn<bool>("fullDisk");   // writes fail after the first kilobyte
-    QTest::newRow("folder missing") << "missing/chart.png" << "No such file or directory" << false;
+    QTest::newRow("folder missing") << "missing/chart.png" << "Файл или каталог не существует" << false;
     QTest::newRow("a file where the folder should be") << "note.txt/chart.pdf" << "Not a directory" << false;
     QTest::newRow("disk full while writing a PNG") << "chart.png" << "File too large" << true;
     QTest::newRow("disk full while writing a PDF") << "chart.pdf" << "File too large" << true;
@@ -516,7 +528,8 @@ void ChartExportTest::saveErrors() {
     QVERIFY(box.seen);
     QCOMPARE(box.title, QStringLiteral("Корвилен"));
     QCOMPARE(box.icon, QMessageBox::Critical);
-    QCOMPARE(box.text, QStringLiteral("Не удалось сохранить карту в файл «%1»: %2.").arg(path, reason));
+    const QString expected = QStringLiteral("Не удалось сохранить карту в файл «%1»: %2.").arg(path, reason);
+    QVERIFY2(box.text == expected, qPrintable(box.text));
     QCOMPARE(Listing(home_.path()), before);
     QVERIFY(test::LookOf(f) == look);
     QVERIFY(f.ChartOnScreen() == InputOf(May1980));
@@ -575,6 +588,7 @@ void ChartExportTest::print() {
     const QString path = home_.path() + QStringLiteral("/printed.pdf");
     printer.setOutputFileName(path);
     PaintChartPage(printer, f, InputOf(s));
+    QFile::copy(path, "/tmp/share_exp/printed.pdf");  // DEBUG
     CheckPdf(path, s);
 }
 
