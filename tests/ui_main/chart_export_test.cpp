@@ -124,20 +124,33 @@ void CheckPdf(const QString& path, const Selection& s) {
     QCOMPARE(images.size() - 2, 10);  // after two heading lines
 }
 
-// The picture of the chart as the window shows it: the pictures of the
-// selection's pillars where the window has them, the buttons left out.
-void CheckChartPicture(const QImage& image, const TMainForm& f, const Selection& s) {
-    // One pixel of the picture to one of the window's, unless the screen has more.
-    const QImage one = image.scaled(f.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                           .convertToFormat(QImage::Format_RGB32);
+// The picture of the chart as the window shows it: the window's own pixels
+// where its pictures are (at one pixel to the window's, the pictures of the
+// selection's pillars), the buttons left out.
+void CheckChartPicture(const QImage& image, TMainForm& f, const Selection& s) {
+    const qreal ratio = qreal(image.width()) / f.width();
+    auto physical = [ratio](const QRect& r) {
+        return QRect((QPointF(r.topLeft()) * ratio).toPoint(), (QSizeF(r.size()) * ratio).toSize());
+    };
+    auto plain = [](QImage i) {
+        i = i.convertToFormat(QImage::Format_RGB32);
+        i.setDevicePixelRatio(1);
+        return i;
+    };
+    const QImage got = plain(image);
+    const QImage screen = plain(f.grab().toImage());
+    QCOMPARE(screen.size(), got.size());
     const test::RecordingView v = test::Expected(s);
     // (The branch pictures lie over the last two rows of the stem pictures.)
     for (const WidgetId w : {WidgetId::Image_Hzhi, WidgetId::Image_Dzhi, WidgetId::Image_YSolarZhi, WidgetId::Image1}) {
-        const QImage picture = test::LibraryPicture(v.Picture(w)).convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(one.copy(QRect(f.Widget(w)->pos(), picture.size())), picture);
+        const QImage picture = plain(test::LibraryPicture(v.Picture(w)));
+        const QRect place(f.Widget(w)->pos(), picture.size());
+        QCOMPARE(got.copy(physical(place)), screen.copy(physical(place)));
+        if (ratio == 1)
+            QCOMPARE(got.copy(place), picture);
     }
     // Where "Справка" is, only the window's silver.
-    const QImage help = one.copy(f.findChild<QPushButton*>("Button4")->geometry());
+    const QImage help = got.copy(physical(f.findChild<QPushButton*>("Button4")->geometry()));
     for (const QPoint at : {help.rect().center(), QPoint(1, 1), QPoint(help.width() - 2, help.height() - 2)})
         QCOMPARE(help.pixelColor(at), QColor(0xC0, 0xC0, 0xC0));
 }
@@ -588,7 +601,6 @@ void ChartExportTest::print() {
     const QString path = home_.path() + QStringLiteral("/printed.pdf");
     printer.setOutputFileName(path);
     PaintChartPage(printer, f, InputOf(s));
-    QFile::copy(path, "/tmp/share_exp/printed.pdf");  // DEBUG
     CheckPdf(path, s);
 }
 
