@@ -198,9 +198,11 @@ struct MenuSeen {
 
 class MenuWatch : public QObject {
 public:
-    MenuWatch() {
+    // `choose`: the entries to go down by from the keyboard before Return;
+    // none closes the menu.
+    explicit MenuWatch(int choose = 0) {
         timer_.setInterval(5);
-        connect(&timer_, &QTimer::timeout, this, [this] {
+        connect(&timer_, &QTimer::timeout, this, [this, choose] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!menu)
                 return;
@@ -214,7 +216,13 @@ public:
                 menu_.enabled << a->isEnabled();
                 menu_.accessibleNames << (iface && iface->child(i) ? iface->child(i)->text(QAccessible::Name) : QString());
             }
-            menu->close();
+            if (choose == 0) {
+                menu->close();
+                return;
+            }
+            for (int i = 0; i < choose; ++i)
+                QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
         });
         timer_.start();
     }
@@ -265,6 +273,7 @@ private slots:
     void nothingWithoutAChart();
     void contextMenu_data();
     void contextMenu();
+    void menuEntryCopies();
     void save_data();
     void save();
     void cancelWritesNothing();
@@ -419,6 +428,19 @@ void ChartExportTest::contextMenu() {
     QCOMPARE(watch.Menu().accessibleNames, texts);
     QCOMPARE(watch.Menu().shortcuts, (QStringList{"Ctrl+C", "Ctrl+S", "Ctrl+P"}));
     QCOMPARE(watch.Menu().enabled, (QList<bool>{calculated, calculated, calculated}));
+}
+
+// An entry chosen in the menu does what its key does.
+void ChartExportTest::menuEntryCopies() {
+    ShownForm shown;
+    QVERIFY(shown.ok);
+    TMainForm& f = shown.form;
+    Calculate(f, May1980);
+    QApplication::clipboard()->clear();
+    MenuWatch watch(1);  // the first entry, "Копировать карту"
+    QTest::mouseClick(f.windowHandle(), Qt::RightButton, {}, QPoint(620, 100));
+    QTRY_VERIFY(watch.seen);
+    QTRY_COMPARE(QApplication::clipboard()->text().toUtf8(), CommandText(May1980));
 }
 
 void ChartExportTest::save_data() {
