@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "chart/view.h"
+#include "readings/detailed_chart.h"
 
 namespace korvilen::cli {
 
@@ -86,6 +87,13 @@ void AppendDateErrorJson(std::string& out, const ChartInput& in);
 void AppendLineErrorJson(std::string& out, std::size_t lineNumber, std::string_view message);
 // The chart as readable text laid out like the main window.
 void AppendChartText(std::string& out, const ChartInput& in, const CollectingView& view);
+
+// --extended: Calculate, and the detailed chart of the same calculation.
+bool CalculateDetailed(const ChartInput& in, CollectingView& view, std::optional<DetailedChart>& detail);
+// ,"extended":{...}} -- the detailed chart as the last member of a chart's
+// object, with the object's closing brace: it takes the place of the closing
+// brace that AppendChartJson and WriteChartJson end with.
+void AppendExtendedTail(std::string& out, const std::optional<DetailedChart>& detail);
 
 // Where bytes come from and go to; the command uses file descriptors, tests
 // and fuzzing use memory.
@@ -160,9 +168,10 @@ private:
     bool eof_ = false;
 };
 
-// Reads lines of five fields and writes one JSON line for each, in order.
+// Reads lines of five fields and writes one JSON line for each, in order;
+// extended adds the detailed chart to each chart.
 // Returns the exit status: 0, or 1 when at least one line was malformed.
-int RunBatch(ByteSource& src, ByteSink& sink);
+int RunBatch(ByteSource& src, ByteSink& sink, bool extended = false);
 
 // The whole command; args without the program name. Writes to out and err,
 // returns the exit status (0 done, 1 bad input or date, 2 wrong usage).

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Every one of the 749,952 inputs through korvilen-chart --batch, compared
-field for field with the independent chart model (model.py).
+field for field with the independent chart model (model.py); with --extended,
+through korvilen-chart --batch --extended, the detailed chart included.
 
-  model_sweep.py --chart PATH [--jobs N] [--show N]
+  model_sweep.py --chart PATH [--extended] [--jobs N] [--show N]
 
 Prints the first differences in full and a count; exits 1 unless every input
 gave exactly the model's line.
@@ -45,12 +46,26 @@ def differences(expected, actual):
                     out.append(f"  {name}: expected {dumps(e.get(name))}, got {dumps(a.get(name))}")
             if list(e) != list(a) and set(e) == set(a):
                 out.append("  widgets in a different order")
+        elif key == "extended" and isinstance(actual.get(key), dict) and isinstance(expected.get(key), dict):
+            e, a = expected[key], actual[key]
+            found = []
+            for part in ("pillars", "luck_start"):
+                if part == "pillars" and isinstance(a.get(part), dict):
+                    for place in ("hour", "day", "month", "year"):
+                        if e[part][place] != a[part].get(place):
+                            found.append(f"  extended {place}: expected {dumps(e[part][place])},"
+                                         f" got {dumps(a[part].get(place))}")
+                elif e.get(part) != a.get(part):
+                    found.append(f"  extended {part}: expected {dumps(e.get(part))}, got {dumps(a.get(part))}")
+            if not found and dumps(e) != dumps(a):
+                found.append("  extended: same fields, different order")
+            out += found
         elif expected.get(key) != actual.get(key):
             out.append(f"  {key}: expected {dumps(expected.get(key))}, got {dumps(actual.get(key))}")
     return out
 
 
-def report(item, got):
+def report(item, got, extended):
     """The report of one input whose output line is not the model's: its
     header line, then the differences."""
     lines = [" ".join(map(str, item)) + ":"]
@@ -58,7 +73,7 @@ def report(item, got):
         actual = json.loads(got)
     except ValueError as e:
         return lines + [f"  not JSON ({e}): {got[:200]}"]
-    return lines + (differences(chart(*item), actual)
+    return lines + (differences(chart(*item, extended=extended), actual)
                     or ["  same fields, different form: " + got[:200]])
 
 
@@ -66,13 +81,14 @@ def sweep_years(job):
     """Runs the inputs of some years through korvilen-chart --batch and
     compares each output line with the model. Returns the counts, the exit
     status and the reports of the first `show` differences."""
-    chart_path, years, show = job
+    chart_path, years, show, extended = job
     reports = []
     checked = mismatched = 0
     with tempfile.TemporaryFile() as feed:
         feed.write("".join(f"{d} {m} {y} {h} {s}\n" for d, m, y, h, s in all_inputs(years)).encode())
         feed.seek(0)
-        proc = subprocess.Popen([chart_path, "--batch"], stdin=feed, stdout=subprocess.PIPE)
+        command = [chart_path, "--batch"] + (["--extended"] if extended else [])
+        proc = subprocess.Popen(command, stdin=feed, stdout=subprocess.PIPE)
         inputs = all_inputs(years)
         for raw in proc.stdout:
             got = raw.decode("utf-8", "replace").rstrip("\n")
@@ -82,21 +98,21 @@ def sweep_years(job):
                 reports.append([f"more output lines than input lines: {got[:200]}"])
                 break
             checked += 1
-            if dumps(chart(*item)) == got:
+            if dumps(chart(*item, extended=extended)) == got:
                 continue
             mismatched += 1
             if mismatched <= show:
-                reports.append(report(item, got))
+                reports.append(report(item, got, extended))
         proc.stdout.close()
         status = proc.wait()
     missing = sum(1 for _ in inputs)
     return checked, mismatched, missing, status, reports
 
 
-def sweep(chart_path, show, jobs):
+def sweep(chart_path, show, jobs, extended):
     """True when korvilen-chart agrees with the model on every input."""
     years = list(YEARS)
-    slices = [(chart_path, years[i::jobs], show) for i in range(jobs)]
+    slices = [(chart_path, years[i::jobs], show, extended) for i in range(jobs)]
     if jobs == 1:
         results = [sweep_years(slices[0])]
     else:
@@ -119,8 +135,9 @@ def main():
     parser.add_argument("--chart", required=True, help="path of korvilen-chart")
     parser.add_argument("--show", type=int, default=20, help="differences to show in full")
     parser.add_argument("--jobs", type=int, default=2, help="korvilen-chart processes to run")
+    parser.add_argument("--extended", action="store_true", help="the detailed chart too")
     args = parser.parse_args()
-    return 0 if sweep(args.chart, max(0, args.show), max(1, args.jobs)) else 1
+    return 0 if sweep(args.chart, max(0, args.show), max(1, args.jobs), args.extended) else 1
 
 
 if __name__ == "__main__":
