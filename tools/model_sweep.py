@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Every one of the 749,952 inputs through korvilen-chart --batch, compared
-field for field with the independent chart model (model.py); with --extended,
-through korvilen-chart --batch --extended, the detailed chart included.
+"""Every one of the 749,952 inputs through korvilen-chart --batch and through
+korvilen-chart --batch --extended (the detailed chart included), compared field
+for field with the independent chart model (model.py).
 
-  model_sweep.py --chart PATH [--extended] [--jobs N] [--show N]
+  model_sweep.py --chart PATH [--jobs N] [--show N]
 
 Prints the first differences in full and a count; exits 1 unless every input
 gave exactly the model's line.
@@ -12,6 +12,7 @@ Python 3 standard library only.
 """
 
 import argparse
+import itertools
 import json
 import multiprocessing
 import subprocess
@@ -68,7 +69,7 @@ def differences(expected, actual):
 def report(item, got, extended):
     """The report of one input whose output line is not the model's: its
     header line, then the differences."""
-    lines = [" ".join(map(str, item)) + ":"]
+    lines = [" ".join(map(str, item)) + (" (--extended):" if extended else ":")]
     try:
         actual = json.loads(got)
     except ValueError as e:
@@ -77,42 +78,74 @@ def report(item, got, extended):
                     or ["  same fields, different form: " + got[:200]])
 
 
+# The model's pillar columns come from a cache, so the same dict stands for the
+# same column every time; its JSON text is kept beside it (the dicts live as
+# long as the cache, so their ids stay theirs). Writing the columns out anew
+# for every chart made the sweep take a third longer.
+_column_texts = {}
+
+
+def column_text(column):
+    text = _column_texts.get(id(column))
+    if text is None:
+        text = _column_texts[id(column)] = dumps(column)
+    return text
+
+
+def expected_lines(item):
+    """The model's line for korvilen-chart --batch and for --batch --extended:
+    the same object, the second with "extended" as its last member."""
+    c = chart(*item, extended=True)
+    ext = c.pop("extended", None)
+    plain = dumps(c)
+    if ext is None:
+        return plain, plain
+    columns = ",".join(f'"{place}":{column_text(column)}' for place, column in ext["pillars"].items())
+    return plain, f'{plain[:-1]},"extended":{{"pillars":{{{columns}}},"luck_start":{dumps(ext["luck_start"])}}}}}'
+
+
 def sweep_years(job):
     """Runs the inputs of some years through korvilen-chart --batch and
-    compares each output line with the model. Returns the counts, the exit
-    status and the reports of the first `show` differences."""
-    chart_path, years, show, extended = job
+    --batch --extended and compares each output line with the model. Returns
+    the counts, the exit statuses and the reports of the first `show`
+    differences."""
+    chart_path, years, show = job
     reports = []
     checked = mismatched = 0
-    with tempfile.TemporaryFile() as feed:
-        feed.write("".join(f"{d} {m} {y} {h} {s}\n" for d, m, y, h, s in all_inputs(years)).encode())
-        feed.seek(0)
-        command = [chart_path, "--batch"] + (["--extended"] if extended else [])
-        proc = subprocess.Popen(command, stdin=feed, stdout=subprocess.PIPE)
+    feed = "".join(f"{d} {m} {y} {h} {s}\n" for d, m, y, h, s in all_inputs(years)).encode()
+    with tempfile.TemporaryFile() as plain_feed, tempfile.TemporaryFile() as extended_feed:
+        procs = []
+        for option, stdin in (([], plain_feed), (["--extended"], extended_feed)):
+            stdin.write(feed)
+            stdin.seek(0)
+            procs.append(subprocess.Popen([chart_path, "--batch"] + option, stdin=stdin, stdout=subprocess.PIPE))
         inputs = all_inputs(years)
-        for raw in proc.stdout:
-            got = raw.decode("utf-8", "replace").rstrip("\n")
+        for raws in itertools.zip_longest(procs[0].stdout, procs[1].stdout):
+            got = [raw.decode("utf-8", "replace").rstrip("\n") if raw is not None else None for raw in raws]
             item = next(inputs, None)
-            if item is None:
+            if item is None or None in got:
                 mismatched += 1
-                reports.append([f"more output lines than input lines: {got[:200]}"])
+                reports.append([f"output lines do not match the input lines: {got[0]!r:.200}, {got[1]!r:.200}"])
                 break
             checked += 1
-            if dumps(chart(*item, extended=extended)) == got:
-                continue
-            mismatched += 1
-            if mismatched <= show:
-                reports.append(report(item, got, extended))
-        proc.stdout.close()
-        status = proc.wait()
+            expected = expected_lines(item)
+            for extended in (False, True):
+                if expected[extended] != got[extended]:
+                    mismatched += 1
+                    if mismatched <= show:
+                        reports.append(report(item, got[extended], extended))
+        statuses = []
+        for proc in procs:
+            proc.stdout.close()
+            statuses.append(proc.wait())
     missing = sum(1 for _ in inputs)
-    return checked, mismatched, missing, status, reports
+    return checked, mismatched, missing, statuses, reports
 
 
-def sweep(chart_path, show, jobs, extended):
+def sweep(chart_path, show, jobs):
     """True when korvilen-chart agrees with the model on every input."""
     years = list(YEARS)
-    slices = [(chart_path, years[i::jobs], show, extended) for i in range(jobs)]
+    slices = [(chart_path, years[i::jobs], show) for i in range(jobs)]
     if jobs == 1:
         results = [sweep_years(slices[0])]
     else:
@@ -121,11 +154,11 @@ def sweep(chart_path, show, jobs, extended):
     checked = sum(r[0] for r in results)
     mismatched = sum(r[1] for r in results)
     missing = sum(r[2] for r in results)
-    statuses = sorted({r[3] for r in results})
+    statuses = sorted({status for r in results for status in r[3]})
     reports = [lines for r in results for lines in r[4]]
     for lines in reports[:show]:
         print("\n".join(lines))
-    print(f"checked {checked} charts: {checked - mismatched} agree, {mismatched} differ,"
+    print(f"checked {checked} charts, each with and without --extended: {mismatched} lines differ,"
           f" {missing} missing; korvilen-chart exit status {statuses}")
     return mismatched == 0 and missing == 0 and statuses == [0] and checked == ALL_INPUTS
 
@@ -135,9 +168,8 @@ def main():
     parser.add_argument("--chart", required=True, help="path of korvilen-chart")
     parser.add_argument("--show", type=int, default=20, help="differences to show in full")
     parser.add_argument("--jobs", type=int, default=2, help="korvilen-chart processes to run")
-    parser.add_argument("--extended", action="store_true", help="the detailed chart too")
     args = parser.parse_args()
-    return 0 if sweep(args.chart, max(0, args.show), max(1, args.jobs), args.extended) else 1
+    return 0 if sweep(args.chart, max(0, args.show), max(1, args.jobs)) else 1
 
 
 if __name__ == "__main__":
