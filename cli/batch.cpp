@@ -86,4 +86,6 @@ int RunBatch(ByteSource& src, ByteSink& sink, bool extended) {
     return status;
 }
 
+int RunBatch(ByteSource& src, ByteSink& sink) { return RunBatch(src, sink, false); }
+
 }  // namespace korvilen::cli

@@ -168,10 +168,11 @@ private:
     bool eof_ = false;
 };
 
-// Reads lines of five fields and writes one JSON line for each, in order;
-// extended adds the detailed chart to each chart.
+// Reads lines of five fields and writes one JSON line for each, in order.
 // Returns the exit status: 0, or 1 when at least one line was malformed.
-int RunBatch(ByteSource& src, ByteSink& sink, bool extended = false);
+int RunBatch(ByteSource& src, ByteSink& sink);
+// The same with the detailed chart added to each chart when extended (--extended).
+int RunBatch(ByteSource& src, ByteSink& sink, bool extended);
 
 // The whole command; args without the program name. Writes to out and err,
 // returns the exit status (0 done, 1 bad input or date, 2 wrong usage).
