@@ -13,7 +13,7 @@
 
 namespace {
 
-using korvilen::cli::ChartInput;
+using korvilen::ChartInput;
 
 // A fixed spread of valid inputs over the whole range, so the year and month
 // lookups do not always hit the same row.
@@ -86,10 +86,10 @@ BENCHMARK(BM_PillarRoutines);
 // picture names, collected into the 54 widget slots.
 void BM_FullChart(benchmark::State& st) {
     const auto& inputs = Inputs();
-    korvilen::cli::CollectingView view;
+    korvilen::CollectingView view;
     std::size_t i = 0;
     for (auto _ : st) {
-        const bool ok = korvilen::cli::Calculate(inputs[i++ & 4095], view);
+        const bool ok = korvilen::Calculate(inputs[i++ & 4095], view);
         benchmark::DoNotOptimize(ok);
         benchmark::DoNotOptimize(view[korvilen::WidgetId::Image_Hzhi].text.data());
     }
@@ -99,14 +99,14 @@ BENCHMARK(BM_FullChart);
 // One batch line's work apart from reading: the chart and its JSON line.
 void BM_FullChartJson(benchmark::State& st) {
     const auto& inputs = Inputs();
-    korvilen::cli::CollectingView view;
+    korvilen::CollectingView view;
     std::string out;
     std::size_t i = 0;
     std::size_t bytes = 0;
     for (auto _ : st) {
         const ChartInput& in = inputs[i++ & 4095];
         out.clear();
-        korvilen::cli::Calculate(in, view);
+        korvilen::Calculate(in, view);
         korvilen::cli::AppendChartJson(out, in, view);
         bytes += out.size();
         benchmark::DoNotOptimize(out.data());
@@ -140,7 +140,7 @@ BENCHMARK(BM_DetailedChart);
 // JSON line and the detailed chart as its last member.
 void BM_FullChartExtendedJson(benchmark::State& st) {
     const auto& inputs = Inputs();
-    korvilen::cli::CollectingView view;
+    korvilen::CollectingView view;
     std::optional<korvilen::DetailedChart> detail;
     std::string out;
     std::size_t i = 0;

@@ -1,4 +1,5 @@
-// The batch: lines of five fields in, one JSON line out for each, in order.
+// The batch: lines of five fields in, one JSON line out for each, in order;
+// blank lines are skipped.
 #include <algorithm>
 
 #include "cli/chart_cli.h"
@@ -53,6 +54,12 @@ int RunBatch(ByteSource& src, ByteSink& sink, bool extended) {
     int status = 0;
     while (const auto line = reader.Next()) {
         ++lineNumber;
+        // A blank line, often the last of a file, is no chart and no error; the
+        // lines after it keep their numbers.
+        if (!line->tooLong && IsBlankLine(line->text)) {
+            if (!reader.Ready()) out.Flush();
+            continue;
+        }
         const ParseResult r = line->tooLong ? ParseResult{std::nullopt, std::string(TooLongError)}
                                             : ParseLine(line->text);
         if (r.input && (extended ? CalculateDetailed(*r.input, view, detail) : Calculate(*r.input, view))) {

@@ -1,7 +1,7 @@
 // korvilen-chart: the chart core as a command.
 //
 // arguments or batch lines -> ParseFields -> Calculate (the core, into a
-// CollectingView) -> AppendChartJson / AppendChartText -> fd
+// CollectingView) -> AppendChartJson / AppendChartText (the core's) -> fd
 //
 // Everything here is small and free of process state so that tests and a
 // fuzz target can drive it from memory.
@@ -14,19 +14,11 @@
 #include <string>
 #include <string_view>
 
-#include "chart/view.h"
+#include "calculation/chart_text.h"
+#include "calculation/collecting_view.h"
 #include "readings/detailed_chart.h"
 
 namespace korvilen::cli {
-
-// The five inputs of one chart, already checked against their ranges.
-struct ChartInput {
-    unsigned day = 0;    // 1..31
-    unsigned month = 0;  // 1..12
-    unsigned year = 0;   // 1924..2007
-    unsigned hour = 0;   // hour branch 1..12
-    int sex = 0;         // 1 male, 2 female
-};
 
 // Either the input or a message that says what is wrong with the fields.
 struct ParseResult {
@@ -34,44 +26,13 @@ struct ParseResult {
     std::string error;
 };
 
-// Checks five fields: four decimal numbers and the sex (1, 2, М or Ж).
+// Checks five fields: four decimal numbers and the sex (1, 2, М or Ж; the
+// Latin M, which looks the same, stands for М).
 ParseResult ParseFields(std::span<const std::string_view> fields);
 // One batch line: fields separated by spaces or tabs (a trailing CR is ignored).
 ParseResult ParseLine(std::string_view line);
-
-// Receives what the display steps write: one slot per written widget, the last
-// write winning, and the element button shown. Slots keep their string
-// capacity from chart to chart, so a batch allocates only while warming up.
-class CollectingView final : public ChartView {
-public:
-    struct Slot {
-        std::string text;  // the label text or picture name
-        Colour colour = Colour::clBlack;
-        bool written = false;
-        bool coloured = false;
-    };
-
-    void Reset() noexcept;
-    void SetText(WidgetId w, std::string_view utf8) override;
-    void SetFontColour(WidgetId w, Colour c) override;
-    void LoadBitmap(WidgetId w, std::string_view resourceName) override;
-    void ShowButton(WidgetId w) override;
-
-    const Slot& operator[](WidgetId w) const noexcept { return slots_[Index(w)]; }
-    std::optional<WidgetId> Button() const noexcept { return button_; }
-
-private:
-    static std::size_t Index(WidgetId w) noexcept { return static_cast<std::size_t>(w); }
-    std::array<Slot, WrittenWidgetCount> slots_{};
-    std::optional<WidgetId> button_;
-};
-
-// Runs one whole calculation into the view (after resetting it). Returns false
-// when day, month and year form no calendar date; the view is then empty.
-bool Calculate(const ChartInput& in, CollectingView& view);
-
-// The text of the core's date error as the program shows it (with a full stop).
-std::string_view DateErrorText() noexcept;
+// A line of nothing but blanks, which the batch skips.
+bool IsBlankLine(std::string_view line) noexcept;
 
 // JSON: a string literal with its quotes; UTF-8 passes through unchanged.
 void AppendJsonString(std::string& out, std::string_view utf8);
@@ -85,8 +46,6 @@ char* WriteChartJson(char* p, const ChartInput& in, const CollectingView& view) 
 void AppendDateErrorJson(std::string& out, const ChartInput& in);
 // {"line":N,"error":"..."}
 void AppendLineErrorJson(std::string& out, std::size_t lineNumber, std::string_view message);
-// The chart as readable text laid out like the main window.
-void AppendChartText(std::string& out, const ChartInput& in, const CollectingView& view);
 
 // --extended: Calculate, and the detailed chart of the same calculation.
 bool CalculateDetailed(const ChartInput& in, CollectingView& view, std::optional<DetailedChart>& detail);
@@ -168,8 +127,9 @@ private:
     bool eof_ = false;
 };
 
-// Reads lines of five fields and writes one JSON line for each, in order.
-// Returns the exit status: 0, or 1 when at least one line was malformed.
+// Reads lines of five fields and writes one JSON line for each, in order;
+// blank lines are skipped. Returns the exit status: 0, or 1 when at least one
+// line was malformed.
 int RunBatch(ByteSource& src, ByteSink& sink);
 // The same with the detailed chart added to each chart when extended (--extended).
 int RunBatch(ByteSource& src, ByteSink& sink, bool extended);

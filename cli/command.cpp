@@ -1,4 +1,4 @@
-// The command line: one chart as text or JSON, the batch, the help.
+// The command line: one chart as text or JSON, the batch, the help, the version.
 #include <vector>
 
 #include "cli/chart_cli.h"
@@ -9,6 +9,7 @@ namespace {
 constexpr std::string_view HelpText =
     "Usage: korvilen-chart [--json] DAY MONTH YEAR HOUR SEX\n"
     "       korvilen-chart --batch < lines\n"
+    "       korvilen-chart --version\n"
     "\n"
     "Computes the Korvilen (BaZi) birth chart of one birth and prints it as\n"
     "Russian text laid out like the program's window, or with --json as one\n"
@@ -35,10 +36,11 @@ constexpr std::string_view HelpText =
     "  DAY    1-31         MONTH  1-12         YEAR  1924-2007\n"
     "  HOUR   1-12: the two-hour period of birth, 1 = 0:00-1:00,\n"
     "         2 = 1:00-3:00, ... 12 = 21:00-23:00\n"
-    "  SEX    1 or \u041C (male), 2 or \u0416 (female)\n"
+    "  SEX    1 or \u041C (male; a Latin M too), 2 or \u0416 (female)\n"
     "\n"
     "--batch reads lines of these five fields from standard input and writes\n"
-    "one JSON line for each, in order. A date that does not exist gives\n"
+    "one JSON line for each, in order; blank lines are skipped. A date that\n"
+    "does not exist gives\n"
     "  {\"in\":[...],\"error\":\"Invalid argument to date encode.\"}\n"
     "a malformed line gives {\"line\":N,\"error\":\"...\"} and the batch goes on.\n"
     "\n"
@@ -64,6 +66,10 @@ int RunCommand(std::span<const std::string_view> args, ByteSource& in, ByteSink&
     for (std::string_view a : args) {
         if (a == "--help" || a == "-h") {
             out.Write(HelpText);
+            return 0;
+        }
+        if (a == "--version") {
+            out.Write("korvilen-chart " KORVILEN_VERSION "\n");
             return 0;
         }
         if (a == "--json") {

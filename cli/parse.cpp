@@ -34,8 +34,9 @@ std::optional<unsigned> ParseNumber(std::string_view text) noexcept {
 }
 
 std::optional<unsigned> ParseSex(std::string_view text) noexcept {
-    // The window's sex list: "М" (male) and "Ж" (female); lower case accepted too.
-    if (text == "\u041C" || text == "\u043C") return 1;
+    // The window's sex list: "М" (male) and "Ж" (female); lower case accepted
+    // too, and a Latin M, which looks the same as the Cyrillic one.
+    if (text == "\u041C" || text == "\u043C" || text == "M" || text == "m") return 1;
     if (text == "\u0416" || text == "\u0436") return 2;
     return ParseNumber(text);
 }
@@ -64,7 +65,8 @@ ParseResult ParseFields(std::span<const std::string_view> fields) {
         const std::optional<unsigned> v = i == 4 ? ParseSex(fields[i]) : ParseNumber(fields[i]);
         if (!v) {
             r.error = rule.name;
-            r.error += i == 4 ? " must be 1, 2, \u041C or \u0416" : " is not a number";
+            r.error += i == 4 ? " must be 1, \u041C or M (Cyrillic or Latin) for male, 2 or \u0416 for female"
+                              : " is not a number";
             return r;
         }
         if (*v < rule.low || *v > rule.high) {
@@ -84,6 +86,12 @@ ParseResult ParseFields(std::span<const std::string_view> fields) {
     }
     r.input = ChartInput{values[0], values[1], values[2], values[3], static_cast<int>(values[4])};
     return r;
+}
+
+bool IsBlankLine(std::string_view line) noexcept {
+    for (const char c : line)
+        if (!IsBlank(c)) return false;
+    return true;
 }
 
 ParseResult ParseLine(std::string_view line) {

@@ -9,9 +9,10 @@
 //     dropped, a line over the limit reported as too long), however the bytes
 //     arrive;
 //   - the line parser agrees with a reference parser of the five fields;
-//   - the batch writes exactly one line for each input line, each one valid
-//     JSON in valid UTF-8, a line error exactly where the reference parser
-//     refuses the line, and exit status 1 exactly when some line was refused.
+//   - the batch writes exactly one line for each input line that is not
+//     blank (nothing but blanks, within the limit), each one valid JSON in
+//     valid UTF-8, a line error exactly where the reference parser refuses the
+//     line, and exit status 1 exactly when some such line was refused.
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -26,6 +27,7 @@
 #include "cli/chart_cli.h"
 
 using namespace korvilen::cli;
+using korvilen::ChartInput;
 
 namespace {
 
@@ -77,7 +79,7 @@ std::vector<RefLine> ReferenceLines(std::string_view in) {
 }
 
 // The five fields by their plain definition: blank-separated, four decimal
-// numbers and a sex of 1, 2, М, Ж, м or ж, each within its range.
+// numbers and a sex of 1, 2, М, Ж, м, ж, or a Latin M or m, each within its range.
 std::optional<ChartInput> ReferenceParse(std::string_view line) {
     std::vector<std::string_view> fields;
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
@@ -104,7 +106,7 @@ std::optional<ChartInput> ReferenceParse(std::string_view line) {
     const auto d = number(fields[0], 1, 31), m = number(fields[1], 1, 12), y = number(fields[2], 1924, 2007),
                h = number(fields[3], 1, 12);
     std::optional<unsigned> s;
-    if (fields[4] == "\u041C" || fields[4] == "\u043C") s = 1;
+    if (fields[4] == "\u041C" || fields[4] == "\u043C" || fields[4] == "M" || fields[4] == "m") s = 1;
     else if (fields[4] == "\u0416" || fields[4] == "\u0436") s = 2;
     else s = number(fields[4], 1, 2);
     if (!d || !m || !y || !h || !s) return std::nullopt;
@@ -281,7 +283,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (n != expected.size()) Fail("reader gives fewer lines than the input has");
     }
 
-    // The parser, against the reference rules.
+    // The parser, against the reference rules. The batch skips blank lines.
+    const auto isBlank = [](const RefLine& line) {
+        return !line.tooLong && line.text.find_first_not_of(" \t\r\v\f") == std::string::npos;
+    };
     std::vector<bool> refused;
     for (const RefLine& line : expected) {
         if (line.tooLong) {
@@ -296,13 +301,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         refused.push_back(!got.input);
     }
 
-    // The whole batch: one valid JSON line per input line.
+    // The whole batch: one valid JSON line per input line that is not blank.
     ChunkedSource src(text, pattern);
     StringSink sink;
     const int status = RunBatch(src, sink);
     std::string_view out = sink.text;
     bool anyRefused = false;
     for (std::size_t n = 0; n < expected.size(); ++n) {
+        if (isBlank(expected[n])) {
+            if (!IsBlankLine(expected[n].text)) Fail("blank line not taken as blank", expected[n].text);
+            continue;
+        }
         const std::size_t nl = out.find('\n');
         if (nl == std::string_view::npos) Fail("batch wrote fewer lines than it read");
         const std::string_view line = out.substr(0, nl);

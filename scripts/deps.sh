@@ -17,6 +17,7 @@ packages=(
   qt6-translations-l10n              # Qt's own texts (menus, dialog buttons) in Russian
   dbus-daemon dbus-x11 at-spi2-core  # the accessibility test: a private session bus, the
   gir1.2-atspi-2.0 python3-gi        #   AT-SPI registry, and a screen reader's view of the tree
+  fonts-wqy-zenhei                   # the characters the picture tool draws, and the help's
 )
 [ "$#" -gt 0 ] && packages+=("$@")
 

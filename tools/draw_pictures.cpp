@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QString>
+#include <QStringList>
 #include <QtMath>
 
 #include "chart/catalogue.h"
@@ -148,17 +149,34 @@ void Fill(QImage& img, QRect r, QRgb c)
 // A 5 x 7 pixel glyph, '#' set.
 using Pattern = std::array<std::string_view, 7>;
 
-// Crisp digits and compass letters for the direction pictures.
+// Crisp digits for the direction pictures' squares.
 constexpr std::array<Pattern, 4> Digits = {{
     {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."},
     {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"},
     {"#####", "...#.", "..#..", "...#.", "....#", "#...#", ".###."},
     {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."},
 }};
-constexpr Pattern LetterN = {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."};  // С
-constexpr Pattern LetterS = {"#..#.", "#.#.#", "#.#.#", "###.#", "#.#.#", "#.#.#", "#..#."};  // Ю
-constexpr Pattern LetterW = {".###.", "#...#", "....#", "..##.", "....#", "#...#", ".###."};  // З
-constexpr Pattern LetterE = {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."};  // В
+// The compass letters, one pixel a cell: bolder than the digits and shaped
+// apart from them, so that the west letter З beside a square numbered 3 does
+// not read as a second 3, and Ю keeps its full width.
+using LetterPattern = std::array<std::string_view, 13>;
+constexpr LetterPattern LetterN = {  // С
+    "..#######..", ".#########.", "###.....###", "###......##", "###........", "###........", "###........",
+    "###........", "###........", "###......##", "###.....###", ".#########.", "..#######..",
+};
+constexpr LetterPattern LetterS = {  // Ю
+    "###...######.", "###..########", "###..###..###", "###..##....##", "###..##....##", "#######....##",
+    "#######....##", "#######....##", "###..##....##", "###..##....##", "###..###..###", "###..########",
+    "###...######.",
+};
+constexpr LetterPattern LetterW = {  // З
+    "..#######..", ".#########.", "###.....###", "##......###", "........###", "....######.", "....#####..",
+    "....######.", "........###", "##......###", "###.....###", ".#########.", "..#######..",
+};
+constexpr LetterPattern LetterE = {  // В
+    "#########..", "##########.", "###.....###", "###.....###", "###....###.", "#########..", "##########.",
+    "###.....###", "###.....###", "###.....###", "###.....###", "##########.", "#########..",
+};
 
 void Stamp(QImage& img, const Pattern& p, int scale, QRect box, QRgb c)
 {
@@ -207,16 +225,53 @@ std::vector<double> TextCoverage(const QString& text, const QFont& font, int w, 
 
 // ---------------------------------------------------------------- stems, branches, trigrams
 
-QImage CharacterPicture(const QString& ch)
+// The main window stacks each stem picture over its branch picture, the two
+// boxes overlapping by two rows; a margin inside every box keeps a pair from
+// running together into one character. Every character is drawn in one size,
+// the largest in which each of them fits the box left inside the margin.
+constexpr int CharMarginX = 1, CharMarginY = 2;
+constexpr double CharEmbolden = 0.6;
+constexpr double CharInk = 0.42;  // the coverage from which a pixel is black
+
+QFont CharacterFont(int pixelSize)
+{
+    QFont f(CjkFamily);
+    f.setPixelSize(pixelSize);
+    return f;
+}
+
+// The rows and columns a character's strokes cover once drawn in a box of w x h.
+QRect CharacterInk(const QString& ch, int pixelSize, int w, int h)
+{
+    const auto cov = TextCoverage(ch, CharacterFont(pixelSize), w, h, 8, CharEmbolden);
+    QRect ink;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (cov[std::size_t(y * w + x)] >= CharInk) ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+int CharacterPixelSize(const QStringList& characters)
+{
+    const QSize room(24 - 2 * CharMarginX, 24 - 2 * CharMarginY);
+    for (int px = 26; px > 8; --px) {
+        bool fits = true;
+        // Drawn in a box with room to spare, so that only the ink is measured.
+        for (const QString& ch : characters) fits = fits && room.expandedTo(CharacterInk(ch, px, 32, 32).size()) == room;
+        if (fits) return px;
+    }
+    throw std::runtime_error("the characters do not fit their pictures");
+}
+
+QImage CharacterPicture(const QString& ch, int pixelSize)
 {
     QImage img(24, 24, QImage::Format_RGB32);
     img.fill(Silver);
-    QFont f(CjkFamily);
-    f.setPixelSize(22);
-    const auto cov = TextCoverage(ch, f, 24, 24, 8, 0.6);
-    for (int y = 0; y < 24; ++y)
-        for (int x = 0; x < 24; ++x)
-            if (cov[std::size_t(y * 24 + x)] >= 0.42) img.setPixel(x, y, Black);
+    const int w = 24 - 2 * CharMarginX, h = 24 - 2 * CharMarginY;
+    const auto cov = TextCoverage(ch, CharacterFont(pixelSize), w, h, 8, CharEmbolden);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (cov[std::size_t(y * w + x)] >= CharInk) img.setPixel(CharMarginX + x, CharMarginY + y, Black);
     return img;
 }
 
@@ -290,7 +345,7 @@ QImage DirectionPicture(const korvilen::GuaRow& row)
     const int gridBottom = GridTop + 2 * Pitch + Cell;
     const int midX = GridLeft + (gridRight - GridLeft - Letter) / 2;
     const int midY = GridTop + (gridBottom - GridTop - Letter) / 2;
-    const std::array<std::pair<QRect, const Pattern*>, 4> letters = {{
+    const std::array<std::pair<QRect, const LetterPattern*>, 4> letters = {{
         {QRect(midX, GridTop - 2 - Letter, Letter, Letter), &LetterN},
         {QRect(midX, gridBottom + 2, Letter, Letter), &LetterS},
         {QRect(GridLeft - 2 - Letter, midY, Letter, Letter), &LetterW},
@@ -298,7 +353,11 @@ QImage DirectionPicture(const korvilen::GuaRow& row)
     }};
     for (const auto& [box, pattern] : letters) {
         Fill(img, box, Yellow);
-        Stamp(img, *pattern, 2, box, Black);
+        const int w = int(pattern->front().size()), h = int(pattern->size());
+        const int x0 = box.left() + (box.width() - w) / 2, y0 = box.top() + (box.height() - h) / 2;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if ((*pattern)[std::size_t(y)][std::size_t(x)] == '#') img.setPixel(x0 + x, y0 + y, Black);
     }
 
     // The legend under the cross.
@@ -513,10 +572,14 @@ int main(int argc, char** argv)
     std::vector<Drawn> all;
     const auto glyph = [](std::string_view g) { return QString::fromUtf8(g.data(), qsizetype(g.size())); };
     const auto name = [](std::string_view n) { return QString::fromLatin1(n.data(), qsizetype(n.size())); };
+    QStringList characters;
+    for (const korvilen::GanRow& g : korvilen::GanTable) characters.append(glyph(g.glyph));
+    for (const korvilen::ZhiRow& z : korvilen::ZhiTable) characters.append(glyph(z.glyph));
+    const int characterSize = CharacterPixelSize(characters);
     for (const korvilen::GanRow& g : korvilen::GanTable)
-        all.push_back({name(g.picture), ToVga(CharacterPicture(glyph(g.glyph))), 4});
+        all.push_back({name(g.picture), ToVga(CharacterPicture(glyph(g.glyph), characterSize)), 4});
     for (const korvilen::ZhiRow& z : korvilen::ZhiTable)
-        all.push_back({name(z.picture), ToVga(CharacterPicture(glyph(z.glyph))), 4});
+        all.push_back({name(z.picture), ToVga(CharacterPicture(glyph(z.glyph), characterSize)), 4});
     for (const korvilen::GuaRow& row : korvilen::GuaTable)
         all.push_back({name(row.trigramPicture), ToVga(TrigramPicture(TrigramLines(row.trigramGlyph))), 4});
     for (const korvilen::GuaRow& row : korvilen::GuaTable)

@@ -4,7 +4,13 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <string_view>
+
 int main(int argc, char* argv[]) {
+    // Answered before the toolkit starts, so it needs no display and opens no window.
+    if (argc == 2 && std::string_view(argv[1]) == "--version")
+        return std::fputs("korvilen " KORVILEN_VERSION "\n", stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
     QApplication app(argc, argv);
     // Lets the desktop tie the window to its entry and icon (Wayland needs it).
     QGuiApplication::setDesktopFileName(QStringLiteral("ru.korvilen.Korvilen"));

@@ -3,11 +3,22 @@
 #include "application.h"
 
 #include <QApplication>
+#include <QIcon>
 
 namespace korvilen::ui {
 namespace {
 
+// The desktop entry's icon, on every window of the program: title bars and the
+// task switcher show it instead of a generic one.
+void SetProgramIcon() {
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/ru.korvilen.Korvilen.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
+}
+
 std::unique_ptr<TMainForm> CreateMainForm() {
+    SetProgramIcon();
     Application::SetTitle(QStringLiteral("Корвилен"));
     Application::SetHelpFile(QStringLiteral("TAVOLKIN.HLP"));
     auto form = std::make_unique<TMainForm>();

@@ -155,31 +155,39 @@ TEST(Batch, OneLineOutForEachLineInAndInOrder) {
                         "\n"
                         "29 2 1925 6 2\n"
                         "1 one 1924 1 1\n"
+                        " \t\r\n"
                         "7 7 1977 7\n" +
                         std::string(3000, '7') + "\n" +
+                        std::string(3000, ' ') + "\n" +  // too long to tell blank
                         "31 12 2007 12 \u0416\r\n"
                         "1 1 1924 1 1 extra\n"
-                        "29 2 2000 3 1";  // no final line end
+                        "29 2 2000 3 M";  // no final line end
     std::string out;
     EXPECT_EQ(Batch(input, out), 1);
     const std::vector<std::string> lines = Lines(out);
     ASSERT_EQ(lines.size(), 9u) << out;
+    // Blank lines give nothing; every other line keeps its number.
     EXPECT_EQ(lines[0].rfind(R"({"in":[1,1,1924,1,1],"widgets":{)", 0), 0u);
-    EXPECT_EQ(lines[1], R"({"line":2,"error":"empty line"})");
-    EXPECT_EQ(lines[2], R"({"in":[29,2,1925,6,2],"error":"Invalid argument to date encode."})");
-    EXPECT_EQ(lines[3], R"({"line":4,"error":"MONTH is not a number"})");
-    EXPECT_EQ(lines[4], R"({"line":5,"error":"expected 5 fields DAY MONTH YEAR HOUR SEX, found 4"})");
-    EXPECT_EQ(lines[5], R"({"line":6,"error":"line is longer than 1024 bytes"})");
+    EXPECT_EQ(lines[1], R"({"in":[29,2,1925,6,2],"error":"Invalid argument to date encode."})");
+    EXPECT_EQ(lines[2], R"({"line":4,"error":"MONTH is not a number"})");
+    EXPECT_EQ(lines[3], R"({"line":6,"error":"expected 5 fields DAY MONTH YEAR HOUR SEX, found 4"})");
+    EXPECT_EQ(lines[4], R"({"line":7,"error":"line is longer than 1024 bytes"})");
+    EXPECT_EQ(lines[5], R"({"line":8,"error":"line is longer than 1024 bytes"})");
     EXPECT_EQ(lines[6].rfind(R"({"in":[31,12,2007,12,2],"widgets":{)", 0), 0u);
-    EXPECT_EQ(lines[7], R"({"line":8,"error":"expected 5 fields DAY MONTH YEAR HOUR SEX, found 6"})");
+    EXPECT_EQ(lines[7], R"({"line":10,"error":"expected 5 fields DAY MONTH YEAR HOUR SEX, found 6"})");
     EXPECT_EQ(lines[8].rfind(R"({"in":[29,2,2000,3,1],"widgets":{)", 0), 0u);
 }
 
-TEST(Batch, ImpossibleDatesAloneLeaveTheStatusZero) {
+TEST(Batch, ImpossibleDatesAndBlankLinesLeaveTheStatusZero) {
     std::string out;
     EXPECT_EQ(Batch("31 4 1999 1 1\n30 2 1980 1 2\n1 1 1924 1 1\n", out), 0);
     EXPECT_EQ(Lines(out).size(), 3u);
+    // A file that ends in empty lines, or has blank lines between its charts.
+    EXPECT_EQ(Batch("\n31 4 1999 1 1\n \t\n1 1 1924 1 1\r\n\n\n", out), 0);
+    EXPECT_EQ(Lines(out).size(), 2u);
     EXPECT_EQ(Batch("", out), 0);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(Batch("\n\n", out), 0);
     EXPECT_EQ(out, "");
 }
 
@@ -306,6 +314,10 @@ TEST(Command, JsonAndSexLetters) {
     EXPECT_EQ(male.out.find('\n'), male.out.size() - 1);  // one line
     const CommandRun female = Command({"--json", "10", "10", "1966", "4", "\u0416"});
     EXPECT_EQ(female.out.rfind(R"({"in":[10,10,1966,4,2],)", 0), 0u);
+    // A Latin M, which looks the same as М, gives the same chart.
+    const CommandRun latinM = Command({"--json", "10", "10", "1966", "4", "M"});
+    EXPECT_EQ(latinM.status, 0) << latinM.err;
+    EXPECT_EQ(latinM.out, maleDigit.out);
 }
 
 TEST(Command, ErrorsAndExitStatus) {
@@ -332,11 +344,19 @@ TEST(Command, ErrorsAndExitStatus) {
     }
 }
 
-TEST(Command, HelpAndBatch) {
+TEST(Command, HelpVersionAndBatch) {
     const CommandRun help = Command({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* expected : {"DAY MONTH YEAR HOUR SEX", "--json", "--batch", "1924-2007", "\u0416"})
+    for (const char* expected : {"DAY MONTH YEAR HOUR SEX", "--json", "--batch", "--version", "1924-2007", "\u0416"})
         EXPECT_NE(help.out.find(expected), std::string::npos) << expected;
+
+    // The version alone, whatever else the line holds.
+    for (const auto& args : std::vector<std::vector<std::string_view>>{{"--version"}, {"--json", "--version", "1"}}) {
+        const CommandRun version = Command(args);
+        EXPECT_EQ(version.status, 0);
+        EXPECT_EQ(version.out, "korvilen-chart " KORVILEN_TEST_VERSION "\n");
+        EXPECT_EQ(version.err, "");
+    }
 
     const CommandRun batch = Command({"--batch"}, "1 1 1924 1 1\nnope\n");
     EXPECT_EQ(batch.status, 1);

@@ -27,6 +27,8 @@ TEST(ParseLine, AcceptsFiveFieldsInRange) {
         {"9 9 1999 3 \u0416", 9, 9, 1999, 3, 2},
         {"9 9 1999 3 \u043C", 9, 9, 1999, 3, 1},    // and in lower case
         {"9 9 1999 3 \u0436", 9, 9, 1999, 3, 2},
+        {"9 9 1999 3 M", 9, 9, 1999, 3, 1},         // a Latin M looks the same as М
+        {"9 9 1999 3 m", 9, 9, 1999, 3, 1},
         {"31 2 1925 1 1", 31, 2, 1925, 1, 1},       // impossible dates are the core's to judge
     };
     for (const GoodLine& c : cases) {
@@ -61,8 +63,9 @@ TEST(ParseLine, SaysWhatIsWrong) {
         {"1 1 1924 1.5 1", "HOUR is not a number"},
         {"-1 1 1924 1 1", "DAY is not a number"},
         {"+1 1 1924 1 1", "DAY is not a number"},
-        {"1 1 1924 1 M", "SEX must be 1, 2, \u041C or \u0416"},  // a Latin M
-        {"1 1 1924 1 \u041C\u041C", "SEX must be 1, 2, \u041C or \u0416"},
+        {"1 1 1924 1 F", "SEX must be 1, \u041C or M (Cyrillic or Latin) for male, 2 or \u0416 for female"},
+        {"1 1 1924 1 \u041C\u041C", "SEX must be 1, \u041C or M (Cyrillic or Latin) for male, 2 or \u0416 for female"},
+        {"1 1 1924 1 MM", "SEX must be 1, \u041C or M (Cyrillic or Latin) for male, 2 or \u0416 for female"},
         {"0 1 1924 1 1", "DAY 0 is out of range 1..31"},
         {"32 1 1924 1 1", "DAY 32 is out of range 1..31"},
         {"1 13 1924 1 1", "MONTH 13 is out of range 1..12"},
@@ -84,6 +87,12 @@ TEST(ParseLine, SaysWhatIsWrong) {
         EXPECT_FALSE(r.input);
         EXPECT_EQ(r.error, c.error);
     }
+}
+
+TEST(IsBlankLine, OnlyBlanksMakeABlankLine) {
+    for (const char* blank : {"", " ", " \t \r", "\v\f"}) EXPECT_TRUE(IsBlankLine(blank)) << blank;
+    for (const char* notBlank : {"x", " 1", "\t.\t", "1 1 1924 1 1"}) EXPECT_FALSE(IsBlankLine(notBlank)) << notBlank;
+    EXPECT_FALSE(IsBlankLine(std::string_view("\0", 1)));
 }
 
 TEST(ParseFields, CommandLineFieldsFollowTheSameRules) {

@@ -1,7 +1,8 @@
 // What the pictures and texts show: the committed bitmap files read pixel by
-// pixel against the tables of directions and trigrams, and the five element
-// descriptions against their outline.
+// pixel against the tables of directions and trigrams and against the way the
+// window stacks them, and the five element descriptions against their outline.
 
+#include "form_geometry.h"
 #include "qirv_format.h"
 #include "resource_library.h"
 
@@ -9,8 +10,11 @@
 #include <QtTest>
 
 #include <array>
+#include <cstdlib>
+#include <map>
 #include <set>
 #include <string_view>
+#include <vector>
 
 using namespace korvilen;
 
@@ -71,6 +75,56 @@ int ReadDigit(const QImage& img, QRect square, QRgb ink)
     return 0;
 }
 
+// The compass letters as the pictures draw them, one pixel a cell: bolder than
+// the digits, З rounded so that it does not read as the digit 3, Ю at full width.
+const std::map<QString, std::vector<std::string_view>> LetterShapes = {
+    {"С", {"..#######..", ".#########.", "###.....###", "###......##", "###........", "###........", "###........",
+           "###........", "###........", "###......##", "###.....###", ".#########.", "..#######.."}},
+    {"Ю", {"###...######.", "###..########", "###..###..###", "###..##....##", "###..##....##", "#######....##",
+           "#######....##", "#######....##", "###..##....##", "###..##....##", "###..###..###", "###..########",
+           "###...######."}},
+    {"З", {"..#######..", ".#########.", "###.....###", "##......###", "........###", "....######.", "....#####..",
+           "....######.", "........###", "##......###", "###.....###", ".#########.", "..#######.."}},
+    {"В", {"#########..", "##########.", "###.....###", "###.....###", "###....###.", "#########..", "##########.",
+           "###.....###", "###.....###", "###.....###", "###.....###", "##########.", "#########.."}},
+};
+
+// The letter drawn in black on yellow inside a letter square, centred, or an
+// empty string when it is none of the four.
+QString ReadLetter(const QImage& img, QRect square)
+{
+    QRect ink;
+    for (int y = square.top(); y <= square.bottom(); ++y)
+        for (int x = square.left(); x <= square.right(); ++x) {
+            if (img.pixel(x, y) == Black) ink |= QRect(x, y, 1, 1);
+            else if (img.pixel(x, y) != Yellow) return {};
+        }
+    if (std::abs((ink.left() - square.left()) - (square.right() - ink.right())) > 1 ||
+        std::abs((ink.top() - square.top()) - (square.bottom() - ink.bottom())) > 1)
+        return {};
+    for (const auto& [letter, shape] : LetterShapes) {
+        bool same = ink.height() == int(shape.size()) && ink.width() == int(shape.front().size());
+        for (int y = 0; y < ink.height() && same; ++y)
+            for (int x = 0; x < ink.width() && same; ++x)
+                same = (img.pixel(ink.left() + x, ink.top() + y) == Black) == (shape[std::size_t(y)][std::size_t(x)] == '#');
+        if (same) return letter;
+    }
+    return {};
+}
+
+// The first and last rows of a picture with any black in them.
+std::pair<int, int> InkRows(const QImage& img)
+{
+    int first = img.height(), last = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) == Black) {
+                first = std::min(first, y);
+                last = std::max(last, y);
+            }
+    return {first, last};
+}
+
 }  // namespace
 
 class ResourceContentTest : public QObject {
@@ -124,20 +178,13 @@ void ResourceContentTest::directionSquares()
     QCOMPARE(img.pixel(GridLeft + Pitch + Cell / 2, GridTop + Pitch + Cell / 2), Grey);
     QCOMPARE(img.pixel(GridLeft + Pitch, GridTop + Pitch), Grey);
 
-    // Yellow letter squares with black letters above, below, left and right.
+    // Yellow letter squares with the black letters С above, Ю below, З left and В right.
     const int mid = GridLeft + (3 * Cell + 2 - Letter) / 2, midY = GridTop + (3 * Cell + 2 - Letter) / 2;
     const int gridRight = GridLeft + 2 * Pitch + Cell, gridBottom = GridTop + 2 * Pitch + Cell;
-    for (const QRect& box : {QRect(mid, GridTop - 2 - Letter, Letter, Letter), QRect(mid, gridBottom + 2, Letter, Letter),
-                             QRect(GridLeft - 2 - Letter, midY, Letter, Letter), QRect(gridRight + 2, midY, Letter, Letter)}) {
-        int yellow = 0, black = 0;
-        for (int y = box.top(); y <= box.bottom(); ++y)
-            for (int x = box.left(); x <= box.right(); ++x) {
-                yellow += img.pixel(x, y) == Yellow;
-                black += img.pixel(x, y) == Black;
-            }
-        QCOMPARE(yellow + black, Letter * Letter);
-        QVERIFY(black >= 40 && black <= 100);
-    }
+    QCOMPARE(ReadLetter(img, QRect(mid, GridTop - 2 - Letter, Letter, Letter)), QStringLiteral("С"));
+    QCOMPARE(ReadLetter(img, QRect(mid, gridBottom + 2, Letter, Letter)), QStringLiteral("Ю"));
+    QCOMPARE(ReadLetter(img, QRect(GridLeft - 2 - Letter, midY, Letter, Letter)), QStringLiteral("З"));
+    QCOMPARE(ReadLetter(img, QRect(gridRight + 2, midY, Letter, Letter)), QStringLiteral("В"));
 
     // The legend: a green and a red square, each followed by its word in black.
     for (const auto& [top, colour] : {std::pair{115, Green}, std::pair{131, Red}}) {
@@ -213,11 +260,30 @@ void ResourceContentTest::characterPictures()
                 }
             // A character of strokes: neither a speck nor a blot.
             QVERIFY2(black >= 40 && black <= 300, qPrintable(name + ": " + QString::number(black)));
+            // Drawn inside its box, clear of every edge.
+            for (int i = 0; i < 24; ++i)
+                QVERIFY2(img.pixel(i, 0) == Silver && img.pixel(i, 23) == Silver && img.pixel(0, i) == Silver &&
+                             img.pixel(23, i) == Silver,
+                         qPrintable(name + " touches its edge"));
             QVERIFY2(!seen.contains(img), qPrintable(name + " repeats another picture"));
             seen.append(img);
             QVERIFY(resources::LoadBitmap(nullptr, name.toStdString()) == img);
         }
     }
+
+    // The window stacks each stem's picture over its branch's, the boxes
+    // overlapping: every stem over every branch leaves clear rows between
+    // them, so that the pair does not read as one character.
+    const auto form = test::FormGeometry(QStringLiteral(KORVILEN_MAIN_UI));
+    const int below = form.at(QStringLiteral("Image_Hzhi")).top() - form.at(QStringLiteral("Image_Hgan")).top();
+    QCOMPARE(form.at(QStringLiteral("Image_YSolarZhi")).top() - form.at(QStringLiteral("Image_YSolarGan")).top(), below);
+    QVERIFY(below < 24);  // the boxes overlap
+    for (int stem = 0; stem < 10; ++stem)
+        for (int branch = 10; branch < 22; ++branch) {
+            const int clear = below + InkRows(seen[branch]).first - InkRows(seen[stem]).second - 1;
+            QVERIFY2(clear >= 2, qPrintable(QStringLiteral("stem %1 over branch %2: %3 clear rows")
+                                                .arg(stem + 1).arg(branch - 9).arg(clear)));
+        }
 }
 
 void ResourceContentTest::elementTexts_data()
@@ -229,7 +295,7 @@ void ResourceContentTest::elementTexts_data()
     QTest::addColumn<bool>("misuse");  // tells of gifts used badly
     QTest::newRow("Fire") << 101 << "Огонь стимулирует, возбуждает, придает энергии." << "вверх" << "летом" << true;
     QTest::newRow("Earth") << 102 << "Земля практична, честна и надежна." << "в стороны"
-                           << "в каждый третий китайский месяц" << false;
+                           << "в последний месяц каждого сезона" << false;
     QTest::newRow("Metal") << 103 << "Металл предприимчив, деловит и полон духа соперничества." << "внутрь"
                            << "осенью" << true;
     QTest::newRow("Water") << 104 << "Вода умна, общительна и склонна к приключениям." << "сверху вниз" << "зимой"

@@ -131,6 +131,9 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for dep in fonts-liberation2 qt6-translations-l10n libqt6widgets6 libqt6gui6 libqt6core6; do
   [[ ",$depends," =~ [,\ ]$dep[\ ,] ]] || fail "Depends lacks $dep: $depends"
 done
+# The help's Chinese characters need a CJK font; either of two will do.
+[ "$(dpkg-deb -f "$deb" Recommends)" = "fonts-noto-cjk | fonts-wqy-zenhei" ] ||
+  fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
 
 # Every entry owned by root; programs 0755, links 0777, other files 0644.
 while read -r perms owner _ _ _ path _; do
@@ -173,6 +176,19 @@ for companion in Qirv.dll TAVOLKIN.HLP; do
 done
 for f in "$libdir"/korvilen "$libdir"/korvilen-chart; do
   file -b "$f" | grep -q ', stripped' || fail "$f is not stripped"
+done
+
+# Both commands name the package's upstream version; the window program does so
+# without a display.
+version=$(dpkg-deb -f "$deb" Version)
+for command in korvilen korvilen-chart; do
+  [ "$(DISPLAY= WAYLAND_DISPLAY= QT_QPA_PLATFORM=xcb "$root/usr/bin/$command" --version)" = "$command ${version%-*}" ] ||
+    fail "$command --version does not print $command ${version%-*}"
+done
+
+# Manual pages in English and in Russian.
+for page in man1/korvilen.1.gz man1/korvilen-chart.1.gz ru/man1/korvilen.1.gz ru/man1/korvilen-chart.1.gz; do
+  [ -f "$root/usr/share/man/$page" ] || fail "no manual page $page"
 done
 
 # The installed command gives the same chart as the built one.

@@ -32,6 +32,14 @@ void ProgramTest::start() {
     // Centred on the desktop.
     const QRect desktop = QGuiApplication::primaryScreen()->geometry();
     QVERIFY((program.MainForm().geometry().center() - desktop.center()).manhattanLength() <= 2);
+    // Every window carries the icon the desktop entry names, at each size the package installs.
+    for (const int size : {16, 32, 48, 64, 128}) {
+        const QImage installed(QStringLiteral(KORVILEN_ICONS_DIR "/%1x%1/ru.korvilen.Korvilen.png").arg(size));
+        QVERIFY(!installed.isNull());
+        for (const QWidget* w : {static_cast<const QWidget*>(&program.MainForm()), static_cast<const QWidget*>(&program.Element())})
+            QCOMPARE(w->windowIcon().pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                     installed.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
 }
 
 void ProgramTest::exitEndsTheProgram_data() {

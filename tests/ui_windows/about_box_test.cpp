@@ -42,7 +42,7 @@ private slots:
         QCOMPARE(title2->pos(), Form.at(QStringLiteral("StaticText2")).topLeft());
         QCOMPARE(title1->size(), title1->sizeHint());
         QCOMPARE(title2->size(), title2->sizeHint());
-        QVERIFY(title2->text().contains(QStringLiteral(KORVILEN_TEST_VERSION)));
+        QCOMPARE(title2->text(), QStringLiteral("Версия " KORVILEN_TEST_VERSION));
         QCOMPARE(title1->font().pixelSize(), 16);
         // The title lines do not run into each other or off the box.
         QVERIFY(title1->geometry().bottom() <= title2->geometry().bottom());

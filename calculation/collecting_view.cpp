@@ -1,8 +1,9 @@
 // The chart collector: runs the core into a view that keeps what it writes.
-#include "calculation/calculation.h"
-#include "cli/chart_cli.h"
+#include "calculation/collecting_view.h"
 
-namespace korvilen::cli {
+#include "calculation/calculation.h"
+
+namespace korvilen {
 
 void CollectingView::Reset() noexcept {
     for (Slot& s : slots_) {
@@ -54,4 +55,4 @@ std::string_view DateErrorText() noexcept {
     return text;
 }
 
-}  // namespace korvilen::cli
+}  // namespace korvilen

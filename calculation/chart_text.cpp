@@ -1,13 +1,14 @@
 // The chart as readable text, laid out like the main window: the year lines,
 // the pillar table (hour, day, month, year), the Gua area, the element area
 // and the luck pillars.
+#include "calculation/chart_text.h"
+
 #include <array>
 
 #include "chart/catalogue.h"
-#include "cli/chart_cli.h"
 #include "readings/gua.h"
 
-namespace korvilen::cli {
+namespace korvilen {
 namespace {
 
 using W = WidgetId;
@@ -59,10 +60,7 @@ void TrimLine(std::string& out) {
 
 }  // namespace
 
-void AppendChartText(std::string& out, const ChartInput& in, const CollectingView& v) {
-    const auto text = [&v](W w) -> std::string_view { return v[w].text; };
-
-    // The input row as the window's lists show it.
+void AppendInputLine(std::string& out, const ChartInput& in) {
     constexpr std::array<std::string_view, 12> months{
         "января", "февраля", "марта", "апреля", "мая", "июня",
         "июля", "августа", "сентября", "октября", "ноября", "декабря"};
@@ -77,7 +75,14 @@ void AppendChartText(std::string& out, const ChartInput& in, const CollectingVie
     out += std::to_string(in.year);
     out += "   Время рождения: ";
     if (in.hour >= 1 && in.hour <= 12) out += hours[in.hour - 1];
-    out += in.sex == 1 ? "   Пол: М\n\n" : "   Пол: Ж\n\n";
+    out += in.sex == 1 ? "   Пол: М" : "   Пол: Ж";
+}
+
+void AppendChartText(std::string& out, const ChartInput& in, const CollectingView& v) {
+    const auto text = [&v](W w) -> std::string_view { return v[w].text; };
+
+    AppendInputLine(out, in);
+    out += "\n\n";
 
     constexpr std::size_t Caption = 32;
     Cell(out, "Китайский лунный календарь:", Caption);
@@ -90,22 +95,22 @@ void AppendChartText(std::string& out, const ChartInput& in, const CollectingVie
     // The pillar table: a label and the character of its picture per cell.
     constexpr std::size_t RowCaption = 17;
     constexpr std::size_t PillarLabel = 15;  // then the character, two columns wide, and a gap
-    struct Pillar {
+    struct PillarColumn {
         std::string_view heading;
         W gan, ganImage, zhi, zhiImage;
     };
-    constexpr std::array<Pillar, 4> pillars{{
+    constexpr std::array<PillarColumn, 4> pillars{{
         {"ЧАС:", W::Label_HourGan, W::Image_Hgan, W::Label_HourZhi, W::Image_Hzhi},
         {"ДЕНЬ:", W::Label_DayGan, W::Image_Dgan, W::Label_DayZhi, W::Image_Dzhi},
         {"МЕСЯЦ:", W::Label_Mgan, W::Image_Mgan, W::Label_Mzhi, W::Image_Mzhi},
         {"ГОД:", W::Label_YSolarGan, W::Image_YSolarGan, W::Label_YSolarZhi, W::Image_YSolarZhi},
     }};
     Cell(out, "", RowCaption);
-    for (const Pillar& p : pillars) Cell(out, p.heading, PillarLabel + 4);
+    for (const PillarColumn& p : pillars) Cell(out, p.heading, PillarLabel + 4);
     TrimLine(out);
     const auto pillarRow = [&](std::string_view caption, bool stems) {
         Cell(out, caption, RowCaption);
-        for (const Pillar& p : pillars) {
+        for (const PillarColumn& p : pillars) {
             Cell(out, text(stems ? p.gan : p.zhi), PillarLabel);
             out += PictureGlyph(text(stems ? p.ganImage : p.zhiImage));
             out += "  ";
@@ -162,4 +167,4 @@ void AppendChartText(std::string& out, const ChartInput& in, const CollectingVie
     }
 }
 
-}  // namespace korvilen::cli
+}  // namespace korvilen
