@@ -148,7 +148,7 @@ void BM_FullChartExtendedJson(benchmark::State& st) {
     for (auto _ : st) {
         const ChartInput& in = inputs[i++ & 4095];
         out.clear();
-        korvilen::cli::CalculateDetailed(in, view, detail);
+        korvilen::CalculateDetailed(in, view, detail);
         korvilen::cli::AppendChartJson(out, in, view);
         out.pop_back();
         korvilen::cli::AppendExtendedTail(out, detail);

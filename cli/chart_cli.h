@@ -47,8 +47,6 @@ void AppendDateErrorJson(std::string& out, const ChartInput& in);
 // {"line":N,"error":"..."}
 void AppendLineErrorJson(std::string& out, std::size_t lineNumber, std::string_view message);
 
-// --extended: Calculate, and the detailed chart of the same calculation.
-bool CalculateDetailed(const ChartInput& in, CollectingView& view, std::optional<DetailedChart>& detail);
 // ,"extended":{...}} -- the detailed chart as the last member of a chart's
 // object, with the object's closing brace: it takes the place of the closing
 // brace that AppendChartJson and WriteChartJson end with.

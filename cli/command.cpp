@@ -12,8 +12,9 @@ constexpr std::string_view HelpText =
     "       korvilen-chart --version\n"
     "\n"
     "Computes the Korvilen (BaZi) birth chart of one birth and prints it as\n"
-    "Russian text laid out like the program's window, or with --json as one\n"
-    "JSON object on one line:\n"
+    "Russian text laid out like the program's window, followed by the detailed\n"
+    "chart (hidden stems, ten gods, stages of life, nayin, the luck start\n"
+    "counted in days), or with --json as one JSON object on one line:\n"
     "  {\"in\":[D,M,Y,H,S],\"widgets\":{...},\"element_button\":\"Button_Water\"}\n"
     "where widgets maps each written widget of the window to {\"text\":...}\n"
     "(with \"color\" where the chart sets it) or {\"picture\":\"GAN_06\"}.\n"
@@ -110,7 +111,8 @@ int RunCommand(std::span<const std::string_view> args, ByteSource& in, ByteSink&
     CollectingView view;
     std::optional<DetailedChart> detail;
     std::string text;
-    const bool ok = extended ? CalculateDetailed(*r.input, view, detail) : Calculate(*r.input, view);
+    // The text always carries the detailed chart; the JSON only with --extended.
+    const bool ok = extended || !json ? CalculateDetailed(*r.input, view, detail) : Calculate(*r.input, view);
     if (json) {
         if (ok) {
             AppendChartJson(text, *r.input, view);
@@ -124,7 +126,7 @@ int RunCommand(std::span<const std::string_view> args, ByteSource& in, ByteSink&
         text += '\n';
         out.Write(text);
     } else if (ok) {
-        AppendChartText(text, *r.input, view);
+        AppendChartText(text, *r.input, view, detail);
         out.Write(text);
     } else {
         Say(err, DateErrorText());

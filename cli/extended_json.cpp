@@ -98,23 +98,6 @@ void AppendLuckStart(std::string& out, const std::optional<LuckStart>& start) {
 
 }  // namespace
 
-bool CalculateDetailed(const ChartInput& in, CollectingView& view, std::optional<DetailedChart>& detail) {
-    // Calculate's road, keeping the state for the readings that the view does
-    // not receive.
-    view.Reset();
-    detail.reset();
-    ChartState state;
-    try {
-        SetInputs(state, in.day, in.month, in.year, in.hour, in.sex);
-    } catch (const DateError&) {
-        return false;
-    }
-    LookupYears(state);
-    RunDisplaySteps(state, view);
-    detail = DescribeDetailed(state);
-    return true;
-}
-
 void AppendExtendedTail(std::string& out, const std::optional<DetailedChart>& detail) {
     out += ",\"extended\":";
     if (!detail) {

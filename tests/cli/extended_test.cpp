@@ -3,7 +3,9 @@
 // option is the same as before.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/chart_cli.h"
@@ -92,6 +94,58 @@ TEST(Extended, BatchLinesAreTheCommandsLines) {
     // 1 January 1924, a woman of the yin year 1923: forward to 6 January.
     EXPECT_NE(lines[3].find(R"("luck_start":{"days":5,"years":1,"months":8,"ru":"1 год 8 мес."})"),
               std::string::npos);
+}
+
+TEST(Extended, TextEndsWithTheDetailedChart) {
+    // 23 December 2005, 7:00-9:00, a man: the known chart, below the window's layout.
+    const CommandRun r = Command({"23", "12", "2005", "5", "1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::size_t at = r.out.find("\nПодробная карта\n");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_LT(r.out.find("Столпы удачи\n"), at);
+    const std::string detail = r.out.substr(at);
+    for (const char* expected : {
+             "\nЧАС: 壬辰\n  Небесный ствол и его божество:      壬  Ранящий чиновник (伤官)\n",
+             "\nДЕНЬ: 辛巳\n  Небесный ствол и его божество:      辛  Хозяин дня (日主)\n",
+             // the day branch's three hidden stems, one under the other
+             "  Скрытые стволы (藏干):              丙  Прямой чиновник (正官)\n"
+             "                                      庚  Грабитель богатства (劫财)\n"
+             "                                      戊  Прямая печать (正印)\n"
+             "  Стадия жизни ствола дня (十二长生): Смерть (死)\n"
+             "  На Инь (纳音):                      Металл белого воска (白蜡金)\n",
+             "\nМЕСЯЦ: 戊子\n", "Рождение (长生)", "Огонь молнии (霹雳火)",
+             "\nГОД: 乙酉\n", "  Земная ветвь:                       酉  Ю (10) - ИМ\n",
+             "Вступление в должность (临官)", "Вода источника (泉中水)",
+             "\nНачало столпов удачи по дням: 16 дней — 5 лет 4 мес. (возраст в главном окне: 5)\n"}) {
+        EXPECT_NE(detail.find(expected), std::string::npos) << expected << "\n" << detail;
+    }
+    EXPECT_TRUE(detail.ends_with(")\n"));
+    // The woman of 3 May 1980: the count in days beside the window's 1.
+    const CommandRun woman = Command({"3", "5", "1980", "7", "\u0416"});
+    EXPECT_NE(woman.out.find("\nНачало столпов удачи по дням: 29 дней — 9 лет 8 мес. (возраст в главном окне: 1)\n"),
+              std::string::npos)
+        << woman.out;
+}
+
+TEST(Extended, TextOfTheCollectedChartCalculatesItsDetailedChart) {
+    // The window copies the chart from its collected writes alone; the text
+    // then works out the detailed chart by itself, the same as the command's.
+    const ChartInput in{1, 1, 1924, 1, 2};
+    CollectingView view;
+    std::optional<DetailedChart> detail;
+    ASSERT_TRUE(CalculateDetailed(in, view, detail));
+    std::string withDetail, alone;
+    AppendChartText(withDetail, in, view, detail);
+    AppendChartText(alone, in, view);
+    EXPECT_EQ(alone, withDetail);
+    EXPECT_NE(alone.find("по дням: 5 дней — 1 год 8 мес."), std::string::npos) << alone;
+}
+
+TEST(Extended, DaysInRussian) {
+    const std::vector<std::pair<int, std::string>> cases{
+        {0, "0 дней"}, {1, "1 день"}, {2, "2 дня"}, {4, "4 дня"}, {5, "5 дней"}, {11, "11 дней"},
+        {14, "14 дней"}, {21, "21 день"}, {22, "22 дня"}, {29, "29 дней"}, {31, "31 день"}};
+    for (const auto& [days, text] : cases) EXPECT_EQ(DaysText(days), text);
 }
 
 TEST(Extended, OnlyWithJsonOrBatch) {
