@@ -171,18 +171,25 @@ void AppendDetailedText(std::string& out, const DetailedChart& d, std::string_vi
         out += '\n';
     }
     out += "\nНачало столпов удачи по дням: ";
+    out += LuckStartText(d, startAge);
+    out += '\n';
+}
+
+std::string LuckStartText(const DetailedChart& d, std::string_view startAge) {
+    std::string text;
     if (d.luckStart) {
-        out += DaysText(d.luckStart->days);
-        out += " — ";
+        text += DaysText(d.luckStart->days);
+        text += " — ";
         TextBuffer age;
         FormatLuckStart(age, *d.luckStart);
-        out += age.view();
+        text += age.view();
     } else {
-        out += "нет";
+        text += "нет";
     }
-    out += " (возраст в главном окне: ";
-    out += startAge;
-    out += ")\n";
+    text += " (возраст в главном окне: ";
+    text += startAge;
+    text += ')';
+    return text;
 }
 
 void AppendChartText(std::string& out, const ChartInput& in, const CollectingView& v) {

@@ -31,5 +31,8 @@ void AppendDetailedText(std::string& out, const DetailedChart& detail, std::stri
 
 // "29 дней", "1 день", "3 дня".
 std::string DaysText(int days);
+// The luck start counted in days beside the start age the window shows:
+// "29 дней — 9 лет 8 мес. (возраст в главном окне: 1)".
+std::string LuckStartText(const DetailedChart& detail, std::string_view startAge);
 
 }  // namespace korvilen

@@ -4,6 +4,7 @@
 #include "Unit_about.h"
 #include "accessible_chart.h"
 #include "application.h"
+#include "detail_window.h"
 #include "keyboard.h"
 #include "list_style.h"
 #include "readings/personal_element.h"
@@ -11,6 +12,7 @@
 #include "vcl_widgets.h"
 #include "window_look.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeySequence>
@@ -97,6 +99,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
         if (w->property("result").toBool() && !std::ranges::count(elementButtons_, w))
             shown_.push_back(w);
     ConnectHandlers();
+    SetUpDetailAction();
     SetUpAccessibility(*this);
     UseListStyle(*this);
     FormCreate();
@@ -150,7 +153,11 @@ void TMainForm::Button1Click() { close(); }
 
 void TMainForm::Button2Click() {
     Guarded([this] {
+        detailAction_->setEnabled(false);  // until this calculation has succeeded
+        RefreshDetail();                   // an open detailed chart is empty meanwhile
         Calculate();
+        detailAction_->setEnabled(true);
+        RefreshDetail();
         AnnounceChart(*this);
     });
 }
@@ -172,6 +179,32 @@ void TMainForm::Calculate() {
         w->show();
     LookupYears(state_);
     RunDisplaySteps(state_, view);
+}
+
+void TMainForm::SetUpDetailAction() {
+    detailAction_ = new QAction(QStringLiteral("Подробная карта"), this);
+    detailAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    detailAction_->setEnabled(false);  // nothing to show before the first calculation
+    addAction(detailAction_);
+    connect(detailAction_, &QAction::triggered, this, [this] { Guarded([this] { ShowDetail(); }); });
+}
+
+void TMainForm::ShowDetail() {
+    if (!detail_) detail_ = new TDetail(this);
+    FillDetail();  // before showing: the window is placed at its filled size
+    detail_->show();
+    detail_->raise();
+    detail_->activateWindow();
+}
+
+void TMainForm::RefreshDetail() {
+    if (detail_ && detail_->isVisible()) FillDetail();
+}
+
+void TMainForm::FillDetail() {
+    const auto* age = qobject_cast<VclLabel*>(Widget(WidgetId::Label_Age1));
+    detail_->ShowChart(detailAction_->isEnabled() ? DescribeDetailed(state_) : std::nullopt,
+                       age ? age->text() : QString());
 }
 
 void TMainForm::Button3Click() {

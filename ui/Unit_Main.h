@@ -20,12 +20,15 @@
 #include <string_view>
 #include <vector>
 
+class QAction;
+
 namespace Ui {
 class TMainForm;
 }
 
 namespace korvilen::ui {
 
+class TDetail;
 class TElement;
 
 class TMainForm : public QWidget {
@@ -51,6 +54,12 @@ public:
     // the program: Qirv.dll, or another library planted there by a test.
     void SetLibraryFileName(const QString& fileName) { libraryFileName_ = fileName; }
 
+    // "Подробная карта" (Ctrl+D): opens or raises the detailed chart window;
+    // enabled by a calculation, disabled again by one that fails.
+    QAction* DetailAction() const noexcept { return detailAction_; }
+    // The detailed chart window, once it has been opened.
+    TDetail* DetailWindow() const noexcept { return detail_; }
+
     // The widget that a calculation writes as `w`.
     QWidget* Widget(WidgetId w) const noexcept { return written_[static_cast<std::size_t>(w)]; }
 
@@ -67,11 +76,17 @@ private:
     void Calculate();
     void SetupFrame();
     void ConnectHandlers();
+    void SetUpDetailAction();
+    void ShowDetail();     // the action: open or raise the detailed chart window
+    void RefreshDetail();  // fills the detailed chart window, when open, from the last calculation
+    void FillDetail();
 
     std::unique_ptr<Ui::TMainForm> ui_;
     ChartState state_;
     QString libraryFileName_ = QString::fromLatin1(resources::LibraryFileName);
     TElement* element_ = nullptr;
+    QAction* detailAction_ = nullptr;
+    TDetail* detail_ = nullptr;  // made when first opened; a child of this window
     std::array<QWidget*, WidgetCount> written_{};
     std::vector<QWidget*> elementButtons_;  // hidden by a calculation, which then shows one
     std::vector<QWidget*> shown_;           // the other result widgets, shown by a calculation
