@@ -35,7 +35,7 @@ QString BranchText(int zhi) {
 }
 
 // The rows of the table, top to bottom.
-enum Row : int { StemRow, StemGodRow, BranchRow, HiddenRow, StageRow, NayinRow_, RowCount };
+enum Line : int { StemLine, StemGodLine, BranchLine, HiddenLine, StageLine, NayinLine, LineCount };
 
 // The window's own font with a CJK font beside it, so that the characters
 // are drawn in a face made for them when one is installed.
@@ -52,13 +52,13 @@ QFont WithCjk(QFont font, int pixelSize) {
 }  // namespace
 
 QStringList TDetail::RowCaptions() {
-    QStringList rows(RowCount);
-    rows[StemRow] = QStringLiteral("Небесный ствол");
-    rows[StemGodRow] = QStringLiteral("Божество ствола (") + Q(TenGodsTerm.hanzi) + QLatin1Char(')');
-    rows[BranchRow] = QStringLiteral("Земная ветвь");
-    rows[HiddenRow] = TermText(HiddenStemsTerm);
-    rows[StageRow] = QStringLiteral("Стадия жизни ствола дня (") + Q(LifeStagesTerm.hanzi) + QLatin1Char(')');
-    rows[NayinRow_] = TermText(NayinTerm);
+    QStringList rows(LineCount);
+    rows[StemLine] = QStringLiteral("Небесный ствол");
+    rows[StemGodLine] = QStringLiteral("Божество ствола (") + Q(TenGodsTerm.hanzi) + QLatin1Char(')');
+    rows[BranchLine] = QStringLiteral("Земная ветвь");
+    rows[HiddenLine] = TermText(HiddenStemsTerm);
+    rows[StageLine] = QStringLiteral("Стадия жизни ствола дня (") + Q(LifeStagesTerm.hanzi) + QLatin1Char(')');
+    rows[NayinLine] = TermText(NayinTerm);
     return rows;
 }
 
@@ -80,10 +80,6 @@ TDetail::TDetail(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TD
     ui_->Table->setVerticalHeaderLabels(RowCaptions());
     ui_->Table->horizontalHeader()->setSectionsClickable(false);
     ui_->Table->verticalHeader()->setSectionsClickable(false);
-    // The table keeps the ordinary white background of lists.
-    QPalette tablePalette = ui_->Table->palette();
-    tablePalette.setColor(QPalette::Window, palette().color(QPalette::Button));
-    ui_->Table->setPalette(tablePalette);
     ui_->Label_LuckCaption->setBuddy(ui_->Label_LuckStart);
     ui_->Label_LuckStart->setFocusPolicy(Qt::StrongFocus);
     connect(ui_->Button_Close, &QPushButton::clicked, this, &QDialog::close);
@@ -96,21 +92,21 @@ void TDetail::ShowChart(const std::optional<DetailedChart>& chart, const QString
     const QStringList rows = RowCaptions();
     const QStringList columns = ColumnCaptions();
     for (int c = 0; c < columns.size(); ++c) {
-        std::array<QString, RowCount> cells;
+        std::array<QString, LineCount> cells;
         if (chart) {
             const PillarDetail& p = chart->pillars[static_cast<std::size_t>(c)];
-            cells[StemRow] = StemText(p.gan);
-            cells[StemGodRow] = TermText(p.stemGod ? Describe(*p.stemGod) : DayMaster);
-            cells[BranchRow] = BranchText(p.zhi);
+            cells[StemLine] = StemText(p.gan);
+            cells[StemGodLine] = TermText(p.stemGod ? Describe(*p.stemGod) : DayMaster);
+            cells[BranchLine] = BranchText(p.zhi);
             QStringList hidden;
             for (const HiddenStem& h : p.Hidden())
                 hidden << Q(GanTable[static_cast<std::size_t>(h.gan - 1)].glyph) + QStringLiteral("  ") +
                               TermText(Describe(h.god));
-            cells[HiddenRow] = hidden.join(QLatin1Char('\n'));
-            cells[StageRow] = TermText(Describe(p.stage));
-            cells[NayinRow_] = TermText(p.nayin.name);
+            cells[HiddenLine] = hidden.join(QLatin1Char('\n'));
+            cells[StageLine] = TermText(Describe(p.stage));
+            cells[NayinLine] = TermText(p.nayin.name);
         }
-        for (int r = 0; r < RowCount; ++r) {
+        for (int r = 0; r < LineCount; ++r) {
             auto* item = new QTableWidgetItem(cells[static_cast<std::size_t>(r)]);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
