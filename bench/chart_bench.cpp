@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,50 @@ void BM_FullChartJson(benchmark::State& st) {
     st.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 BENCHMARK(BM_FullChartJson);
+
+// The detailed chart alone (hidden stems, ten gods, stages, nayin, the luck
+// start in days) of a calculated state.
+void BM_DetailedChart(benchmark::State& st) {
+    const auto& inputs = Inputs();
+    std::vector<korvilen::ChartState> states(inputs.size());
+    for (std::size_t k = 0; k < inputs.size(); ++k) {
+        const ChartInput& in = inputs[k];
+        korvilen::SetInputs(states[k], in.day, in.month, in.year, in.hour, in.sex);
+        korvilen::LookupYears(states[k]);
+        const korvilen::Pillar year = korvilen::YearPillar(1900 + static_cast<int>(states[k].SolarYear));
+        states[k].YearGan = static_cast<std::uint32_t>(year.gan);
+        states[k].YearZhi = static_cast<std::uint32_t>(year.zhi);
+    }
+    std::size_t i = 0;
+    for (auto _ : st) {
+        const auto detail = korvilen::DescribeDetailed(states[i++ & 4095]);
+        benchmark::DoNotOptimize(detail);
+    }
+}
+BENCHMARK(BM_DetailedChart);
+
+// One line of the batch with --extended apart from reading: the chart, its
+// JSON line and the detailed chart as its last member.
+void BM_FullChartExtendedJson(benchmark::State& st) {
+    const auto& inputs = Inputs();
+    korvilen::CollectingView view;
+    std::optional<korvilen::DetailedChart> detail;
+    std::string out;
+    std::size_t i = 0;
+    std::size_t bytes = 0;
+    for (auto _ : st) {
+        const ChartInput& in = inputs[i++ & 4095];
+        out.clear();
+        korvilen::CalculateDetailed(in, view, detail);
+        korvilen::cli::AppendChartJson(out, in, view);
+        out.pop_back();
+        korvilen::cli::AppendExtendedTail(out, detail);
+        bytes += out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    st.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_FullChartExtendedJson);
 
 }  // namespace
 

@@ -53,6 +53,30 @@ void Cell(std::string& out, std::string_view text, std::size_t width) {
     for (std::size_t n = CodePoints(text); n < width; ++n) out += ' ';
 }
 
+// Columns a text takes in a terminal: the Chinese characters (U+3000 to
+// U+9FFF, three bytes beginning E3 to E9) take two.
+std::size_t Columns(std::string_view utf8) noexcept {
+    std::size_t n = 0;
+    for (char c : utf8) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b & 0xC0) != 0x80) n += b >= 0xE3 && b <= 0xE9 ? 2 : 1;
+    }
+    return n;
+}
+
+void WideCell(std::string& out, std::string_view text, std::size_t width) {
+    out += text;
+    for (std::size_t n = Columns(text); n < width; ++n) out += ' ';
+}
+
+// "Прямая печать (正印)"
+void AppendTerm(std::string& out, const Term& t) {
+    out += t.ru;
+    out += " (";
+    out += t.hanzi;
+    out += ')';
+}
+
 void TrimLine(std::string& out) {
     while (!out.empty() && out.back() == ' ') out.pop_back();
     out += '\n';
@@ -78,7 +102,105 @@ void AppendInputLine(std::string& out, const ChartInput& in) {
     out += in.sex == 1 ? "   Пол: М" : "   Пол: Ж";
 }
 
+std::string DaysText(int days) {
+    const int lastTwo = days % 100;
+    const int last = days % 10;
+    const std::string_view word = lastTwo >= 11 && lastTwo <= 14 ? "дней"
+                                  : last == 1                    ? "день"
+                                  : last >= 2 && last <= 4       ? "дня"
+                                                                 : "дней";
+    std::string text = std::to_string(days);
+    text += ' ';
+    text += word;
+    return text;
+}
+
+void AppendDetailedText(std::string& out, const DetailedChart& d, std::string_view startAge) {
+    constexpr std::array<std::string_view, 4> headings{"ЧАС:", "ДЕНЬ:", "МЕСЯЦ:", "ГОД:"};  // by PillarPlace
+    constexpr std::size_t Caption = 36;
+    const auto caption = [&out](std::string_view words, const Term* term) {
+        out += "  ";
+        std::string text(words);
+        if (term) {
+            text += " (";
+            text += term->hanzi;
+            text += ')';
+        }
+        text += ':';
+        WideCell(out, text, Caption);
+    };
+    const auto glyph = [](int gan) { return GanTable[static_cast<std::size_t>(gan - 1)].glyph; };
+
+    out += "Подробная карта\n";
+    for (std::size_t i = 0; i < d.pillars.size(); ++i) {
+        const PillarDetail& p = d.pillars[i];
+        const ZhiRow& zhi = ZhiTable[static_cast<std::size_t>(p.zhi - 1)];
+        out += '\n';
+        out += headings[i];
+        out += ' ';
+        out += glyph(p.gan);
+        out += zhi.glyph;
+        out += '\n';
+        caption("Небесный ствол и его божество", nullptr);
+        out += glyph(p.gan);
+        out += "  ";
+        AppendTerm(out, p.stemGod ? Describe(*p.stemGod) : DayMaster);
+        out += '\n';
+        caption("Земная ветвь", nullptr);
+        out += zhi.glyph;
+        out += "  ";
+        out += zhi.label;
+        out += '\n';
+        bool first = true;
+        for (const HiddenStem& h : p.Hidden()) {
+            if (first)
+                caption(HiddenStemsTerm.ru, &HiddenStemsTerm);
+            else
+                out.append(Caption + 2, ' ');
+            first = false;
+            out += glyph(h.gan);
+            out += "  ";
+            AppendTerm(out, Describe(h.god));
+            out += '\n';
+        }
+        caption("Стадия жизни ствола дня", &LifeStagesTerm);
+        AppendTerm(out, Describe(p.stage));
+        out += '\n';
+        caption(NayinTerm.ru, &NayinTerm);
+        AppendTerm(out, p.nayin.name);
+        out += '\n';
+    }
+    out += "\nНачало столпов удачи по дням: ";
+    out += LuckStartText(d, startAge);
+    out += '\n';
+}
+
+std::string LuckStartText(const DetailedChart& d, std::string_view startAge) {
+    std::string text;
+    if (d.luckStart) {
+        text += DaysText(d.luckStart->days);
+        text += " — ";
+        TextBuffer age;
+        FormatLuckStart(age, *d.luckStart);
+        text += age.view();
+    } else {
+        text += "нет";
+    }
+    text += " (возраст в главном окне: ";
+    text += startAge;
+    text += ')';
+    return text;
+}
+
 void AppendChartText(std::string& out, const ChartInput& in, const CollectingView& v) {
+    CollectingView again;
+    std::optional<DetailedChart> detail;
+    CalculateDetailed(in, again, detail);
+    AppendChartText(out, in, v, detail);
+}
+
+void AppendChartText(std::string& out, const ChartInput& in, const CollectingView& v,
+                     const std::optional<DetailedChart>& detail) {
     const auto text = [&v](W w) -> std::string_view { return v[w].text; };
 
     AppendInputLine(out, in);
@@ -164,6 +286,11 @@ void AppendChartText(std::string& out, const ChartInput& in, const CollectingVie
         Cell(out, row == &ages ? "В о з р а с т:" : "", RowCaption);
         for (W w : *row) Cell(out, text(w), Luck);
         TrimLine(out);
+    }
+
+    if (detail) {
+        out += '\n';
+        AppendDetailedText(out, *detail, text(W::Label_Age1));
     }
 }
 

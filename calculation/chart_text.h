@@ -4,7 +4,9 @@
 
 #include "calculation/collecting_view.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace korvilen {
 
@@ -15,7 +17,22 @@ void AppendInputLine(std::string& out, const ChartInput& in);
 
 // The input line, the two year lines, the pillar table (hour, day, month,
 // year), the Gua area, the element area and the luck pillars, from the
-// writes of one calculation of `in`.
+// writes of one calculation of `in`; then the detailed chart when there is one.
+void AppendChartText(std::string& out, const ChartInput& in, const CollectingView& view,
+                     const std::optional<DetailedChart>& detail);
+// The same, with the detailed chart of `in` calculated here.
 void AppendChartText(std::string& out, const ChartInput& in, const CollectingView& view);
+
+// The detailed chart: a block for each pillar (hour, day, month, year) with
+// its stem and the stem's god, its branch, the hidden stems and their gods,
+// the stage of life and the nayin, then the luck start counted in days beside
+// `startAge`, the start age the window shows.
+void AppendDetailedText(std::string& out, const DetailedChart& detail, std::string_view startAge);
+
+// "29 дней", "1 день", "3 дня".
+std::string DaysText(int days);
+// The luck start counted in days beside the start age the window shows:
+// "29 дней — 9 лет 8 мес. (возраст в главном окне: 1)".
+std::string LuckStartText(const DetailedChart& detail, std::string_view startAge);
 
 }  // namespace korvilen

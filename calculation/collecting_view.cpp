@@ -49,6 +49,23 @@ bool Calculate(const ChartInput& in, CollectingView& view) {
     return true;
 }
 
+bool CalculateDetailed(const ChartInput& in, CollectingView& view, std::optional<DetailedChart>& detail) {
+    // Calculate's road, keeping the state for the readings that the view does
+    // not receive.
+    view.Reset();
+    detail.reset();
+    ChartState state;
+    try {
+        SetInputs(state, in.day, in.month, in.year, in.hour, in.sex);
+    } catch (const DateError&) {
+        return false;
+    }
+    LookupYears(state);
+    RunDisplaySteps(state, view);
+    detail = DescribeDetailed(state);
+    return true;
+}
+
 std::string_view DateErrorText() noexcept {
     // The core's message, with the full stop the program's error box adds.
     static const std::string text = std::string(DateError().what()) + ".";

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "chart/view.h"
+#include "readings/detailed_chart.h"
 
 #include <array>
 #include <cstddef>
@@ -54,6 +55,9 @@ private:
 // Runs one whole calculation into the view (after resetting it). Returns false
 // when day, month and year form no calendar date; the view is then empty.
 bool Calculate(const ChartInput& in, CollectingView& view);
+// The same, and the detailed chart of the same calculation (empty with the
+// view when the date is impossible).
+bool CalculateDetailed(const ChartInput& in, CollectingView& view, std::optional<DetailedChart>& detail);
 
 // The text of the core's date error as the program shows it (with a full stop).
 std::string_view DateErrorText() noexcept;

@@ -99,4 +99,41 @@ int SolarMonth(const ChartState& s) noexcept {
     return MonthBeginningIn(m - (static_cast<unsigned>(date.day()) < first ? 1 : 0));
 }
 
+namespace {
+
+// The first day of the solar month that begins in calendar month m (0 is the
+// December before, 13 the January after) of year y.
+std::optional<std::chrono::sys_days> MonthStart(int y, int m) noexcept {
+    using namespace std::chrono;
+    if (m == 0) {
+        y -= 1;
+        m = 12;
+    } else if (m == 13) {
+        y += 1;
+        m = 1;
+    }
+    if (y == FirstTableYear - 1 && m == 12) return sys_days{MonthStartBeforeTable};
+    if (y == LastTableYear + 1 && m == 1) return sys_days{MonthStartAfterTable};
+    if (y < FirstTableYear || y > LastTableYear) return std::nullopt;
+    const auto row = static_cast<std::size_t>(y - FirstTableYear);
+    const unsigned first = SolarMonthTable[row][static_cast<std::size_t>(m - 1)];
+    return sys_days{year{y} / month{static_cast<unsigned>(m)} / day{first}};
+}
+
+}  // namespace
+
+std::optional<SolarMonthSpan> SolarMonthSpanOf(std::chrono::year_month_day date) noexcept {
+    const int y = static_cast<int>(date.year());
+    const int m = static_cast<int>(static_cast<unsigned>(date.month()));
+    if (y < FirstTableYear || y > LastTableYear) return std::nullopt;
+    // As in SolarMonth: before this calendar month's first day, the month that
+    // began in the calendar month before still runs.
+    const std::chrono::sys_days day{date};
+    const auto here = MonthStart(y, m);
+    const bool begun = *here <= day;
+    const auto first = begun ? here : MonthStart(y, m - 1);
+    const auto next = begun ? MonthStart(y, m + 1) : here;
+    return SolarMonthSpan{*first, *next};
+}
+
 }  // namespace korvilen

@@ -43,10 +43,12 @@ private:
 
 }  // namespace
 
-int RunBatch(ByteSource& src, ByteSink& sink) {
+int RunBatch(ByteSource& src, ByteSink& sink, bool extended) {
     LineReader reader(src);
     Output out(sink);
     CollectingView view;
+    std::optional<DetailedChart> detail;
+    std::string tail;  // the extended member, kept for its capacity
     std::string error;
     std::size_t lineNumber = 0;
     int status = 0;
@@ -60,9 +62,16 @@ int RunBatch(ByteSource& src, ByteSink& sink) {
         }
         const ParseResult r = line->tooLong ? ParseResult{std::nullopt, std::string(TooLongError)}
                                             : ParseLine(line->text);
-        if (r.input && Calculate(*r.input, view)) {
+        if (r.input && (extended ? CalculateDetailed(*r.input, view, detail) : Calculate(*r.input, view))) {
             char* p = out.Room(ChartJsonBound(view) + 1);
             p = WriteChartJson(p, *r.input, view);
+            if (extended) {
+                out.Commit(p - 1);  // the tail brings the closing brace
+                tail.clear();
+                AppendExtendedTail(tail, detail);
+                p = out.Room(tail.size() + 1);
+                p = std::copy(tail.begin(), tail.end(), p);
+            }
             *p++ = '\n';
             out.Commit(p);
         } else {
@@ -83,5 +92,7 @@ int RunBatch(ByteSource& src, ByteSink& sink) {
     out.Flush();
     return status;
 }
+
+int RunBatch(ByteSource& src, ByteSink& sink) { return RunBatch(src, sink, false); }
 
 }  // namespace korvilen::cli

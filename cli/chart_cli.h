@@ -16,6 +16,7 @@
 
 #include "calculation/chart_text.h"
 #include "calculation/collecting_view.h"
+#include "readings/detailed_chart.h"
 
 namespace korvilen::cli {
 
@@ -45,6 +46,11 @@ char* WriteChartJson(char* p, const ChartInput& in, const CollectingView& view) 
 void AppendDateErrorJson(std::string& out, const ChartInput& in);
 // {"line":N,"error":"..."}
 void AppendLineErrorJson(std::string& out, std::size_t lineNumber, std::string_view message);
+
+// ,"extended":{...}} -- the detailed chart as the last member of a chart's
+// object, with the object's closing brace: it takes the place of the closing
+// brace that AppendChartJson and WriteChartJson end with.
+void AppendExtendedTail(std::string& out, const std::optional<DetailedChart>& detail);
 
 // Where bytes come from and go to; the command uses file descriptors, tests
 // and fuzzing use memory.
@@ -123,6 +129,8 @@ private:
 // blank lines are skipped. Returns the exit status: 0, or 1 when at least one
 // line was malformed.
 int RunBatch(ByteSource& src, ByteSink& sink);
+// The same with the detailed chart added to each chart when extended (--extended).
+int RunBatch(ByteSource& src, ByteSink& sink, bool extended);
 
 // The whole command; args without the program name. Writes to out and err,
 // returns the exit status (0 done, 1 bad input or date, 2 wrong usage).

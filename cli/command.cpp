@@ -12,11 +12,27 @@ constexpr std::string_view HelpText =
     "       korvilen-chart --version\n"
     "\n"
     "Computes the Korvilen (BaZi) birth chart of one birth and prints it as\n"
-    "Russian text laid out like the program's window, or with --json as one\n"
-    "JSON object on one line:\n"
+    "Russian text laid out like the program's window, followed by the detailed\n"
+    "chart (hidden stems, ten gods, stages of life, nayin, the luck start\n"
+    "counted in days), or with --json as one JSON object on one line:\n"
     "  {\"in\":[D,M,Y,H,S],\"widgets\":{...},\"element_button\":\"Button_Water\"}\n"
     "where widgets maps each written widget of the window to {\"text\":...}\n"
     "(with \"color\" where the chart sets it) or {\"picture\":\"GAN_06\"}.\n"
+    "\n"
+    "--extended, with --json or --batch, adds the detailed chart as the last\n"
+    "member of each chart's object:\n"
+    "  \"extended\":{\"pillars\":{\"hour\":P,\"day\":P,\"month\":P,\"year\":P},\n"
+    "              \"luck_start\":{\"days\":29,\"years\":9,\"months\":8,\"ru\":\"9 лет 8 мес.\"}}\n"
+    "where each pillar P is\n"
+    "  {\"stem\":\"乙\",\"branch\":\"酉\",\"stem_god\":\"偏财\",\n"
+    "   \"hidden\":[{\"stem\":\"辛\",\"god\":\"比肩\",\"ru\":{\"stem\":\"Синь (8) - ИМ\",\"god\":\"Друг\"}}],\n"
+    "   \"stage\":\"临官\",\"nayin\":\"泉中水\",\"ru\":{\"stem\":...,\"branch\":...,\"stem_god\":...,\n"
+    "   \"stage\":...,\"nayin\":...}}\n"
+    "with the branch's hidden stems (main qi first) and the ten gods of the\n"
+    "stems against the day stem (\"日主\" for the day stem itself), the day stem's\n"
+    "stage of life in the branch and the pillar's nayin; \"ru\" holds the Russian\n"
+    "names. luck_start counts the days from the birth to the edge of its solar\n"
+    "month in the direction of the luck pillars, three days to a year.\n"
     "\n"
     "  DAY    1-31         MONTH  1-12         YEAR  1924-2007\n"
     "  HOUR   1-12: the two-hour period of birth, 1 = 0:00-1:00,\n"
@@ -46,6 +62,7 @@ int RunCommand(std::span<const std::string_view> args, ByteSource& in, ByteSink&
                ByteSink& err) {
     bool json = false;
     bool batch = false;
+    bool extended = false;
     std::vector<std::string_view> fields;
     for (std::string_view a : args) {
         if (a == "--help" || a == "-h") {
@@ -60,6 +77,8 @@ int RunCommand(std::span<const std::string_view> args, ByteSource& in, ByteSink&
             json = true;
         } else if (a == "--batch") {
             batch = true;
+        } else if (a == "--extended") {
+            extended = true;
         } else if (a.size() > 1 && a[0] == '-' && (a[1] < '0' || a[1] > '9')) {
             Say(err, "unknown option ", a);
             Say(err, "see korvilen-chart --help");
@@ -68,13 +87,17 @@ int RunCommand(std::span<const std::string_view> args, ByteSource& in, ByteSink&
             fields.push_back(a);
         }
     }
+    if (extended && !json && !batch) {
+        Say(err, "--extended goes with --json or --batch; see korvilen-chart --help");
+        return 2;
+    }
     if (batch) {
         if (!fields.empty()) {
             Say(err, "--batch reads its charts from standard input and takes no fields;"
                      " see korvilen-chart --help");
             return 2;
         }
-        return RunBatch(in, out);
+        return RunBatch(in, out, extended);
     }
     if (fields.size() != 5) {
         Say(err, "expected DAY MONTH YEAR HOUR SEX; see korvilen-chart --help");
@@ -86,17 +109,24 @@ int RunCommand(std::span<const std::string_view> args, ByteSource& in, ByteSink&
         return 1;
     }
     CollectingView view;
+    std::optional<DetailedChart> detail;
     std::string text;
-    const bool ok = Calculate(*r.input, view);
+    // The text always carries the detailed chart; the JSON only with --extended.
+    const bool ok = extended || !json ? CalculateDetailed(*r.input, view, detail) : Calculate(*r.input, view);
     if (json) {
-        if (ok)
+        if (ok) {
             AppendChartJson(text, *r.input, view);
-        else
+            if (extended) {
+                text.pop_back();  // the tail brings the closing brace
+                AppendExtendedTail(text, detail);
+            }
+        } else {
             AppendDateErrorJson(text, *r.input);
+        }
         text += '\n';
         out.Write(text);
     } else if (ok) {
-        AppendChartText(text, *r.input, view);
+        AppendChartText(text, *r.input, view, detail);
         out.Write(text);
     } else {
         Say(err, DateErrorText());

@@ -3,7 +3,7 @@
 # Benchmark figures (four pillars, a full chart with its texts, a chart and its
 # JSON line), then the full batch of 749,952 lines (every day 1-31 of every
 # month and year 1924-2007, impossible dates included, x 12 hours x 2 sexes)
-# written to /dev/null, best of three runs.
+# written to /dev/null, best of three runs; then the same with --extended.
 #
 # BUILD_DIR=... uses another build folder (configured as a release build).
 set -euo pipefail
@@ -40,4 +40,14 @@ for run in 1 2 3; do
   if [ -z "$best" ] || awk "BEGIN { exit !($real < $best) }"; then best=$real; fi
 done
 bytes=$("$build/bin/korvilen-chart" --batch < "$input" | wc -c)
+echo "best: $best s for $lines lines ($bytes bytes of JSON); load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+echo "=== korvilen-chart --batch --extended, the same lines (best of three) ==="
+best=""
+for run in 1 2 3; do
+  read -r real user sys < <({ time "$build/bin/korvilen-chart" --batch --extended < "$input" > /dev/null; } 2>&1)
+  echo "run $run: ${real} s elapsed, ${user} s user, ${sys} s system"
+  if [ -z "$best" ] || awk "BEGIN { exit !($real < $best) }"; then best=$real; fi
+done
+bytes=$("$build/bin/korvilen-chart" --batch --extended < "$input" | wc -c)
 echo "best: $best s for $lines lines ($bytes bytes of JSON); load average: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -8,7 +8,8 @@ with the C++ core, so the two can only agree by both being right.
 model_sweep.py holds korvilen-chart against it on every input, and
 model_selftest.py holds it against worked examples.
 
-  model.py chart DAY MONTH YEAR HOUR SEX     the model's JSON line for one chart
+  model.py chart [--extended] DAY MONTH YEAR HOUR SEX
+                                             the model's JSON line for one chart
 
 Python 3 standard library only.
 """
@@ -372,14 +373,151 @@ def start_age(day, forward):
     return (37 - day) // 3 if forward else (day - 6) // 3
 
 
+# ---------------------------------------------------------------- the detailed chart
+
+STEM_CHARS = "甲乙丙丁戊己庚辛壬癸"
+BRANCH_CHARS = "子丑寅卯辰巳午未申酉戌亥"
+
+# What each branch hides, the main qi first.
+HIDDEN = {"子": "癸", "丑": "己癸辛", "寅": "甲丙戊", "卯": "乙", "辰": "戊乙癸", "巳": "丙庚戊",
+          "午": "丁己", "未": "己丁乙", "申": "庚壬戊", "酉": "辛", "戌": "戊辛丁", "亥": "壬甲"}
+
+# The ten gods by how the other stem's element stands to the day stem's: the
+# same, produced by it, overcome by it, overcoming it, producing it; in each
+# pair the first is for a stem of the day stem's own polarity.
+GODS = [("比肩", "劫财"), ("食神", "伤官"), ("偏财", "正财"), ("七杀", "正官"), ("偏印", "正印")]
+DAY_MASTER = "日主"
+GOD_RU = {"比肩": "Друг", "劫财": "Грабитель богатства", "食神": "Бог еды", "伤官": "Ранящий чиновник",
+          "偏财": "Непрямое богатство", "正财": "Прямое богатство", "七杀": "Семь убийств",
+          "正官": "Прямой чиновник", "偏印": "Непрямая печать", "正印": "Прямая печать",
+          "日主": "Хозяин дня"}
+
+
+def ten_god(day_stem, stem):
+    """The god of a stem (1..10) against the day stem."""
+    # Along the order wood, fire, earth, metal, water each element produces
+    # the next and overcomes the one after it.
+    relation = (stem_element(stem) - stem_element(day_stem)) % 5
+    return GODS[relation][0 if stem % 2 == day_stem % 2 else 1]
+
+
+STAGES12 = ["长生", "沐浴", "冠带", "临官", "帝旺", "衰", "病", "死", "墓", "绝", "胎", "养"]
+STAGE_RU = {"长生": "Рождение", "沐浴": "Омовение", "冠带": "Пояс и шапка", "临官": "Вступление в должность",
+            "帝旺": "Расцвет", "衰": "Упадок", "病": "Болезнь", "死": "Смерть", "墓": "Могила",
+            "绝": "Прекращение", "胎": "Зачатие", "养": "Вскармливание"}
+# Where each stem is born (长生); yang stems count on forward from there, yin stems backward.
+BORN = {"甲": "亥", "丙": "寅", "戊": "寅", "庚": "巳", "壬": "申",
+        "乙": "午", "丁": "酉", "己": "酉", "辛": "子", "癸": "卯"}
+
+
+def life_stage(day_stem, branch):
+    born = BRANCH_CHARS.index(BORN[STEM_CHARS[day_stem - 1]]) + 1
+    steps = branch - born if day_stem % 2 == 1 else born - branch
+    return STAGES12[steps % 12]
+
+
+# The sixty pillars in order, two to a nayin.
+NAYIN = ["海中金", "炉中火", "大林木", "路旁土", "剑锋金", "山头火", "涧下水", "城头土", "白蜡金", "杨柳木",
+         "泉中水", "屋上土", "霹雳火", "松柏木", "长流水", "沙中金", "山下火", "平地木", "壁上土", "金箔金",
+         "覆灯火", "天河水", "大驿土", "钗钏金", "桑柘木", "大溪水", "沙中土", "天上火", "石榴木", "大海水"]
+NAYIN_RU = {"海中金": "Металл в море", "炉中火": "Огонь в очаге", "大林木": "Дерево большого леса",
+            "路旁土": "Земля у дороги", "剑锋金": "Металл острия меча", "山头火": "Огонь на вершине горы",
+            "涧下水": "Вода горного ручья", "城头土": "Земля городской стены", "白蜡金": "Металл белого воска",
+            "杨柳木": "Дерево ивы", "泉中水": "Вода источника", "屋上土": "Земля на крыше",
+            "霹雳火": "Огонь молнии", "松柏木": "Дерево сосны и кипариса", "长流水": "Вода длинной реки",
+            "沙中金": "Металл в песке", "山下火": "Огонь у подножия горы", "平地木": "Дерево на равнине",
+            "壁上土": "Земля на стене", "金箔金": "Металл золотой фольги", "覆灯火": "Огонь лампы",
+            "天河水": "Вода небесной реки", "大驿土": "Земля большой дороги", "钗钏金": "Металл украшений",
+            "桑柘木": "Дерево шелковицы", "大溪水": "Вода большого ручья", "沙中土": "Земля в песке",
+            "天上火": "Огонь в небе", "石榴木": "Дерево граната", "大海水": "Вода великого моря"}
+SIXTY = [(k % 10 + 1, k % 12 + 1) for k in range(60)]
+
+
+def nayin(stem, branch):
+    return NAYIN[SIXTY.index((stem, branch)) // 2]
+
+
+@functools.lru_cache(maxsize=None)
+def pillar_detail(day_stem, stem, branch, is_day):
+    """The detailed chart's column for one pillar, as korvilen-chart writes it."""
+    god = DAY_MASTER if is_day else ten_god(day_stem, stem)
+    hidden = [STEM_CHARS.index(c) + 1 for c in HIDDEN[BRANCH_CHARS[branch - 1]]]
+    stage12 = life_stage(day_stem, branch)
+    name = nayin(stem, branch)
+    return {
+        "stem": STEM_CHARS[stem - 1], "branch": BRANCH_CHARS[branch - 1], "stem_god": god,
+        "hidden": [{"stem": STEM_CHARS[h - 1], "god": ten_god(day_stem, h),
+                    "ru": {"stem": stem_label(h), "god": GOD_RU[ten_god(day_stem, h)]}} for h in hidden],
+        "stage": stage12, "nayin": name,
+        "ru": {"stem": stem_label(stem), "branch": branch_label(branch), "stem_god": GOD_RU[god],
+               "stage": STAGE_RU[stage12], "nayin": NAYIN_RU[name]},
+    }
+
+
+FIRST_DAY, LAST_DAY = date(1924, 1, 1), date(2007, 12, 31)
+# One step beyond the range: the solar month that holds 1-5 January 1924 began
+# on 8 December 1923, and the one after the month that began on 7 December
+# 2007 begins on 6 January 2008.
+BEFORE_RANGE, AFTER_RANGE = date(1923, 12, 8), date(2008, 1, 6)
+
+
+@functools.lru_cache(maxsize=None)
+def month_edges(d):
+    """The first day of the solar month holding d and the first day of the month after it,
+    found by walking day by day to where the solar month changes."""
+    first = d
+    while first > FIRST_DAY and solar_month(first - timedelta(days=1)) == solar_month(d):
+        first -= timedelta(days=1)
+    if first == FIRST_DAY:  # its month began in December 1923
+        first = BEFORE_RANGE
+    after = d + timedelta(days=1)
+    while after <= LAST_DAY and solar_month(after) == solar_month(d):
+        after += timedelta(days=1)
+    if after > LAST_DAY:
+        after = AFTER_RANGE
+    return first, after
+
+
+def years_text(n):
+    if n % 10 == 1 and n % 100 != 11:
+        return f"{n} год"
+    if n % 10 in (2, 3, 4) and n % 100 not in (12, 13, 14):
+        return f"{n} года"
+    return f"{n} лет"
+
+
+def luck_start(d, forward):
+    """The luck start counted in days: to the next solar month, or back to the
+    first day of this one; three days a year, a day left over four months."""
+    first, after = month_edges(d)
+    days = (after - d).days if forward else (d - first).days
+    years, months = days // 3, days % 3 * 4
+    parts = ([years_text(years)] if years or not months else []) + ([f"{months} мес."] if months else [])
+    return {"days": days, "years": years, "months": months, "ru": " ".join(parts)}
+
+
+def detailed(p, d, forward):
+    """The "extended" object of korvilen-chart --extended."""
+    return {
+        "pillars": {
+            "hour": pillar_detail(p.day.stem, p.hour.stem, p.hour.branch, False),
+            "day": pillar_detail(p.day.stem, p.day.stem, p.day.branch, True),
+            "month": pillar_detail(p.day.stem, p.month.stem, p.month.branch, False),
+            "year": pillar_detail(p.day.stem, p.year.stem, p.year.branch, False),
+        },
+        "luck_start": luck_start(d, forward),
+    }
+
+
 # ---------------------------------------------------------------- the chart
 
 DATE_ERROR = "Invalid argument to date encode."
 
 
-def chart(day, month, year, hour, sex):
+def chart(day, month, year, hour, sex, extended=False):
     """The JSON object korvilen-chart writes for one input, as a dict in the
-    order in which the window's widgets are first written."""
+    order in which the window's widgets are first written; with extended, as
+    korvilen-chart --extended writes it."""
     try:
         d = date(year, month, day)
     except ValueError:
@@ -446,8 +584,11 @@ def chart(day, month, year, hour, sex):
     text("Label_HourZhi", branch_label(p.hour.branch))
     picture("Image_Hzhi", branch_picture(p.hour.branch))
 
-    return {"in": [day, month, year, hour, sex], "widgets": w,
-            "element_button": f"Button_{ELEMENTS[personal].key}"}
+    out = {"in": [day, month, year, hour, sex], "widgets": w,
+           "element_button": f"Button_{ELEMENTS[personal].key}"}
+    if extended:
+        out["extended"] = detailed(p, d, forward)
+    return out
 
 
 def dumps(obj):
@@ -458,10 +599,11 @@ def dumps(obj):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("command", choices=["chart"], help="the model's JSON line for one chart")
+    parser.add_argument("--extended", action="store_true", help="with the detailed chart")
     for name in ("day", "month", "year", "hour", "sex"):
         parser.add_argument(name, type=int)
     args = parser.parse_args()
-    print(dumps(chart(args.day, args.month, args.year, args.hour, args.sex)))
+    print(dumps(chart(args.day, args.month, args.year, args.hour, args.sex, args.extended)))
     return 0
 
 

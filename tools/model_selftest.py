@@ -11,8 +11,8 @@ import sys
 from datetime import date, timedelta
 
 sys.dont_write_bytecode = True  # importing the model leaves no __pycache__ in tools/
-from model import (GUA_MEN, GUA_WOMEN, chart, day_pillar, month_start, solar_month, spring,
-                   spring_day, start_age)
+from model import (BRANCH_CHARS, GUA_MEN, GUA_WOMEN, HIDDEN, NAYIN, STEM_CHARS, chart, day_pillar,
+                   life_stage, month_start, nayin, solar_month, spring, spring_day, start_age, ten_god)
 
 # The February day on which each solar year begins, as a table by decade,
 # 1920..2009 (None: outside the range).
@@ -223,6 +223,57 @@ def selftest():
     w = widgets(15, 6, 1925, 1, 1)
     check("luck pillars backward", [w[f"Label_Age{n}"]["text"] for n in range(1, 7)],
           [str(start_age(15, False) + 10 * k) for k in range(6)])
+
+    # The detailed chart against the rules its lists stand for.
+    for g in range(1, 11):
+        for b in range(1, 13):
+            if g % 2 != b % 2:
+                continue
+            # The nayin's element by the old count: stems 甲乙 1 ... 壬癸 5, branches
+            # 子丑午未 1, 寅卯申酉 2, 辰巳戌亥 3; the sum less five while above five.
+            count = (g + 1) // 2 + {0: 1, 1: 2, 2: 3}[(b - 1) % 6 // 2]
+            element = {1: "木", 2: "金", 3: "水", 4: "火", 5: "土"}[(count - 1) % 5 + 1]
+            check(f"nayin element {STEM_CHARS[g - 1]}{BRANCH_CHARS[b - 1]}", nayin(g, b)[-1], element)
+    check("nayin names", len(set(NAYIN)), 30)
+    elements = "木木火火土土金金水水"
+    branch_elements = "水土木木土火火土金金土水"
+    for b, hidden in HIDDEN.items():
+        check(f"main qi of {b}", elements[STEM_CHARS.index(hidden[0])],
+              branch_elements[BRANCH_CHARS.index(b)])
+    check("ten gods of 甲", [ten_god(1, g) for g in range(1, 11)],
+          ["比肩", "劫财", "食神", "伤官", "偏财", "正财", "七杀", "正官", "偏印", "正印"])
+    check("ten gods of 辛", [ten_god(8, g) for g in range(1, 11)],
+          ["正财", "偏财", "正官", "七杀", "正印", "偏印", "劫财", "比肩", "伤官", "食神"])
+    check("stages of 甲 from 亥", [life_stage(1, b) for b in (12, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11)],
+          ["长生", "沐浴", "冠带", "临官", "帝旺", "衰", "病", "死", "墓", "绝", "胎", "养"])
+    check("stages of 乙 from 午", [life_stage(2, b) for b in (7, 6, 5, 4, 3, 2, 1, 12, 11, 10, 9, 8)],
+          ["长生", "沐浴", "冠带", "临官", "帝旺", "衰", "病", "死", "墓", "绝", "胎", "养"])
+
+    # A known chart: 23 December 2005, 7:00-9:00, read year, month, day, hour.
+    ext = chart(23, 12, 2005, 5, 1, extended=True)["extended"]
+    columns = [ext["pillars"][place] for place in ("year", "month", "day", "hour")]
+    check("known chart pillars", [c["stem"] + c["branch"] for c in columns], ["乙酉", "戊子", "辛巳", "壬辰"])
+    check("known chart hidden stems", ["".join(h["stem"] for h in c["hidden"]) for c in columns],
+          ["辛", "癸", "丙庚戊", "戊乙癸"])
+    check("known chart stem gods", [c["stem_god"] for c in columns], ["偏财", "正印", "日主", "伤官"])
+    check("known chart branch gods", [[h["god"] for h in c["hidden"]] for c in columns],
+          [["比肩"], ["食神"], ["正官", "劫财", "正印"], ["正印", "偏财", "食神"]])
+    check("known chart stages", [c["stage"] for c in columns], ["临官", "长生", "死", "墓"])
+    check("known chart nayin", [c["nayin"] for c in columns], ["泉中水", "霹雳火", "白蜡金", "长流水"])
+    check("known chart Russian", (columns[2]["ru"]["stem_god"], columns[0]["ru"]["nayin"]),
+          ("Хозяин дня", "Вода источника"))
+
+    # The luck start in days: a woman born 3 May 1980 runs backward 29 days to
+    # 4 April, beside the start age 1; at the ends of the range the count
+    # reaches 8 December 1923 and 6 January 2008.
+    luck = [((3, 5, 1980, 2), 29, "9 лет 8 мес."), ((3, 5, 1980, 1), 2, "8 мес."),
+            ((1, 1, 1924, 1), 24, "8 лет"), ((1, 1, 1924, 2), 5, "1 год 8 мес."),
+            ((31, 12, 2007, 1), 24, "8 лет"), ((31, 12, 2007, 2), 6, "2 года")]
+    for (d, m, y, s), days, text in luck:
+        start = chart(d, m, y, 1, s, extended=True)["extended"]["luck_start"]
+        check(f"luck start {d}.{m}.{y} sex {s}", (start["days"], start["years"] * 3 + start["months"] // 4,
+                                                  start["ru"]), (days, days, text))
+    check("start age beside it", widgets(3, 5, 1980, 1, 2)["Label_Age1"]["text"], "1")
 
     check("impossible date", chart(29, 2, 1925, 1, 1),
           {"in": [29, 2, 1925, 1, 1], "error": "Invalid argument to date encode."})

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Every one of the 749,952 inputs through korvilen-chart --batch, compared
-field for field with the independent chart model (model.py).
+"""Every one of the 749,952 inputs through korvilen-chart --batch and through
+korvilen-chart --batch --extended (the detailed chart included), compared field
+for field with the independent chart model (model.py).
 
   model_sweep.py --chart PATH [--jobs N] [--show N]
 
@@ -11,6 +12,7 @@ Python 3 standard library only.
 """
 
 import argparse
+import itertools
 import json
 import multiprocessing
 import subprocess
@@ -45,52 +47,99 @@ def differences(expected, actual):
                     out.append(f"  {name}: expected {dumps(e.get(name))}, got {dumps(a.get(name))}")
             if list(e) != list(a) and set(e) == set(a):
                 out.append("  widgets in a different order")
+        elif key == "extended" and isinstance(actual.get(key), dict) and isinstance(expected.get(key), dict):
+            e, a = expected[key], actual[key]
+            found = []
+            for part in ("pillars", "luck_start"):
+                if part == "pillars" and isinstance(a.get(part), dict):
+                    for place in ("hour", "day", "month", "year"):
+                        if e[part][place] != a[part].get(place):
+                            found.append(f"  extended {place}: expected {dumps(e[part][place])},"
+                                         f" got {dumps(a[part].get(place))}")
+                elif e.get(part) != a.get(part):
+                    found.append(f"  extended {part}: expected {dumps(e.get(part))}, got {dumps(a.get(part))}")
+            if not found and dumps(e) != dumps(a):
+                found.append("  extended: same fields, different order")
+            out += found
         elif expected.get(key) != actual.get(key):
             out.append(f"  {key}: expected {dumps(expected.get(key))}, got {dumps(actual.get(key))}")
     return out
 
 
-def report(item, got):
+def report(item, got, extended):
     """The report of one input whose output line is not the model's: its
     header line, then the differences."""
-    lines = [" ".join(map(str, item)) + ":"]
+    lines = [" ".join(map(str, item)) + (" (--extended):" if extended else ":")]
     try:
         actual = json.loads(got)
     except ValueError as e:
         return lines + [f"  not JSON ({e}): {got[:200]}"]
-    return lines + (differences(chart(*item), actual)
+    return lines + (differences(chart(*item, extended=extended), actual)
                     or ["  same fields, different form: " + got[:200]])
+
+
+# The model's pillar columns come from a cache, so the same dict stands for the
+# same column every time; its JSON text is kept beside it (the dicts live as
+# long as the cache, so their ids stay theirs). Writing the columns out anew
+# for every chart made the sweep take a third longer.
+_column_texts = {}
+
+
+def column_text(column):
+    text = _column_texts.get(id(column))
+    if text is None:
+        text = _column_texts[id(column)] = dumps(column)
+    return text
+
+
+def expected_lines(item):
+    """The model's line for korvilen-chart --batch and for --batch --extended:
+    the same object, the second with "extended" as its last member."""
+    c = chart(*item, extended=True)
+    ext = c.pop("extended", None)
+    plain = dumps(c)
+    if ext is None:
+        return plain, plain
+    columns = ",".join(f'"{place}":{column_text(column)}' for place, column in ext["pillars"].items())
+    return plain, f'{plain[:-1]},"extended":{{"pillars":{{{columns}}},"luck_start":{dumps(ext["luck_start"])}}}}}'
 
 
 def sweep_years(job):
     """Runs the inputs of some years through korvilen-chart --batch and
-    compares each output line with the model. Returns the counts, the exit
-    status and the reports of the first `show` differences."""
+    --batch --extended and compares each output line with the model. Returns
+    the counts, the exit statuses and the reports of the first `show`
+    differences."""
     chart_path, years, show = job
     reports = []
     checked = mismatched = 0
-    with tempfile.TemporaryFile() as feed:
-        feed.write("".join(f"{d} {m} {y} {h} {s}\n" for d, m, y, h, s in all_inputs(years)).encode())
-        feed.seek(0)
-        proc = subprocess.Popen([chart_path, "--batch"], stdin=feed, stdout=subprocess.PIPE)
+    feed = "".join(f"{d} {m} {y} {h} {s}\n" for d, m, y, h, s in all_inputs(years)).encode()
+    with tempfile.TemporaryFile() as plain_feed, tempfile.TemporaryFile() as extended_feed:
+        procs = []
+        for option, stdin in (([], plain_feed), (["--extended"], extended_feed)):
+            stdin.write(feed)
+            stdin.seek(0)
+            procs.append(subprocess.Popen([chart_path, "--batch"] + option, stdin=stdin, stdout=subprocess.PIPE))
         inputs = all_inputs(years)
-        for raw in proc.stdout:
-            got = raw.decode("utf-8", "replace").rstrip("\n")
+        for raws in itertools.zip_longest(procs[0].stdout, procs[1].stdout):
+            got = [raw.decode("utf-8", "replace").rstrip("\n") if raw is not None else None for raw in raws]
             item = next(inputs, None)
-            if item is None:
+            if item is None or None in got:
                 mismatched += 1
-                reports.append([f"more output lines than input lines: {got[:200]}"])
+                reports.append([f"output lines do not match the input lines: {got[0]!r:.200}, {got[1]!r:.200}"])
                 break
             checked += 1
-            if dumps(chart(*item)) == got:
-                continue
-            mismatched += 1
-            if mismatched <= show:
-                reports.append(report(item, got))
-        proc.stdout.close()
-        status = proc.wait()
+            expected = expected_lines(item)
+            for extended in (False, True):
+                if expected[extended] != got[extended]:
+                    mismatched += 1
+                    if mismatched <= show:
+                        reports.append(report(item, got[extended], extended))
+        statuses = []
+        for proc in procs:
+            proc.stdout.close()
+            statuses.append(proc.wait())
     missing = sum(1 for _ in inputs)
-    return checked, mismatched, missing, status, reports
+    return checked, mismatched, missing, statuses, reports
 
 
 def sweep(chart_path, show, jobs):
@@ -105,11 +154,11 @@ def sweep(chart_path, show, jobs):
     checked = sum(r[0] for r in results)
     mismatched = sum(r[1] for r in results)
     missing = sum(r[2] for r in results)
-    statuses = sorted({r[3] for r in results})
+    statuses = sorted({status for r in results for status in r[3]})
     reports = [lines for r in results for lines in r[4]]
     for lines in reports[:show]:
         print("\n".join(lines))
-    print(f"checked {checked} charts: {checked - mismatched} agree, {mismatched} differ,"
+    print(f"checked {checked} charts, each with and without --extended: {mismatched} lines differ,"
           f" {missing} missing; korvilen-chart exit status {statuses}")
     return mismatched == 0 and missing == 0 and statuses == [0] and checked == ALL_INPUTS
 

@@ -5,6 +5,7 @@
 #include "accessible_chart.h"
 #include "application.h"
 #include "chart_export.h"
+#include "detail_window.h"
 #include "keyboard.h"
 #include "list_style.h"
 #include "readings/personal_element.h"
@@ -134,6 +135,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
             shown_.push_back(w);
     ConnectHandlers();
     SetUpChartActions();
+    SetUpDetailAction();
     SetUpAccessibility(*this);
     UseListStyle(*this);
     FormCreate();
@@ -201,9 +203,16 @@ void TMainForm::SetUpChartActions() {
     SetChartOnScreen(std::nullopt);
 }
 
+QList<QAction*> TMainForm::ContextMenuActions() const {
+    QList<QAction*> actions(chartActions_.begin(), chartActions_.end());
+    if (detailAction_)
+        actions << detailAction_;
+    return actions;
+}
+
 void TMainForm::ShowChartMenu(const QPoint& globalPos) {
     QMenu menu(this);
-    menu.addActions(QList<QAction*>(chartActions_.begin(), chartActions_.end()));
+    menu.addActions(ContextMenuActions());
     menu.exec(globalPos);
 }
 
@@ -226,7 +235,11 @@ void TMainForm::Button1Click() { close(); }
 
 void TMainForm::Button2Click() {
     Guarded([this] {
+        detailAction_->setEnabled(false);  // until this calculation has succeeded
+        RefreshDetail();                   // an open detailed chart is empty meanwhile
         Calculate();
+        detailAction_->setEnabled(true);
+        RefreshDetail();
         AnnounceChart(*this);
     });
 }
@@ -253,6 +266,32 @@ void TMainForm::Calculate() {
     LookupYears(state_);
     RunDisplaySteps(state_, view);
     SetChartOnScreen(in);
+}
+
+void TMainForm::SetUpDetailAction() {
+    detailAction_ = new QAction(QStringLiteral("Подробная карта"), this);
+    detailAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    detailAction_->setEnabled(false);  // nothing to show before the first calculation
+    addAction(detailAction_);
+    connect(detailAction_, &QAction::triggered, this, [this] { Guarded([this] { ShowDetail(); }); });
+}
+
+void TMainForm::ShowDetail() {
+    if (!detail_) detail_ = new TDetail(this);
+    FillDetail();  // before showing: the window is placed at its filled size
+    detail_->show();
+    detail_->raise();
+    detail_->activateWindow();
+}
+
+void TMainForm::RefreshDetail() {
+    if (detail_ && detail_->isVisible()) FillDetail();
+}
+
+void TMainForm::FillDetail() {
+    const auto* age = qobject_cast<VclLabel*>(Widget(WidgetId::Label_Age1));
+    detail_->ShowChart(detailAction_->isEnabled() ? DescribeDetailed(state_) : std::nullopt,
+                       age ? age->text() : QString());
 }
 
 void TMainForm::Button3Click() {

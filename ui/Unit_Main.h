@@ -32,6 +32,7 @@ class TMainForm;
 
 namespace korvilen::ui {
 
+class TDetail;
 class TElement;
 
 class TMainForm : public QWidget {
@@ -62,9 +63,18 @@ public:
     // What can be done with the chart on screen, in the order of the
     // window's context menu; enabled while there is a chart.
     const std::vector<QAction*>& ChartActions() const noexcept { return chartActions_; }
+    // The window's context menu, in its order: the chart actions, then
+    // "Подробная карта".
+    QList<QAction*> ContextMenuActions() const;
     // The resource library a calculation opens, by its bare file name beside
     // the program: Qirv.dll, or another library planted there by a test.
     void SetLibraryFileName(const QString& fileName) { libraryFileName_ = fileName; }
+
+    // "Подробная карта" (Ctrl+D): opens or raises the detailed chart window;
+    // enabled by a calculation, disabled again by one that fails.
+    QAction* DetailAction() const noexcept { return detailAction_; }
+    // The detailed chart window, once it has been opened.
+    TDetail* DetailWindow() const noexcept { return detail_; }
 
     // The widget that a calculation writes as `w`.
     QWidget* Widget(WidgetId w) const noexcept { return written_[static_cast<std::size_t>(w)]; }
@@ -84,12 +94,18 @@ private:
     void ConnectHandlers();
     void SetUpChartActions();
     void SetChartOnScreen(std::optional<ChartInput> in);
-    void ShowChartMenu(const QPoint& globalPos);  // the chart actions, in a context menu
+    void ShowChartMenu(const QPoint& globalPos);  // ContextMenuActions(), in a context menu
+    void SetUpDetailAction();
+    void ShowDetail();     // the action: open or raise the detailed chart window
+    void RefreshDetail();  // fills the detailed chart window, when open, from the last calculation
+    void FillDetail();
 
     std::unique_ptr<Ui::TMainForm> ui_;
     ChartState state_;
     QString libraryFileName_ = QString::fromLatin1(resources::LibraryFileName);
     TElement* element_ = nullptr;
+    QAction* detailAction_ = nullptr;
+    TDetail* detail_ = nullptr;  // made when first opened; a child of this window
     std::array<QWidget*, WidgetCount> written_{};
     std::vector<QWidget*> elementButtons_;  // hidden by a calculation, which then shows one
     std::vector<QWidget*> shown_;           // the other result widgets, shown by a calculation

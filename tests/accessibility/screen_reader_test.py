@@ -19,6 +19,8 @@ Orca does) and drives it from the keyboard (xdotool) as a blind user would:
 - the direction picture names the chart's favourable directions;
 - Return on the element button opens the element window, whose text is named
   by its element, and Escape closes it;
+- Ctrl+D opens the detailed chart, whose cells say their column and row
+  before their text, and Escape closes it;
 - at a scale factor of 2 the window lies within the screen and "Выход" ends
   the program.
 
@@ -466,8 +468,36 @@ def main_window_by_keyboard(desktop, korvilen, chart):
     desktop.keys("Escape")
     program.window_gone(element)
 
+    detailed_chart(desktop, program, chart)
+
     program.end_with_exit_button()
     return event
+
+
+def detailed_chart(desktop, program, chart):
+    """Ctrl+D opens the detailed chart; each cell says its column and row before
+    its text, as korvilen-chart --extended gives it; Escape closes it."""
+    extended = json.loads(subprocess.run([chart, "--json", "--extended", "15", "5", "1980", "6", "2"],
+                                         capture_output=True, text=True, check=True).stdout)["extended"]
+    desktop.focus_x_window("Корвилен")
+    desktop.keys("ctrl+d")
+    window = program.window("Подробная карта")
+    table = find(window, lambda a: a.get_role() == Atspi.Role.TABLE)
+    day = extended["pillars"]["day"]
+    stage = f"{day['ru']['stage']} ({day['stage']})"
+    row = 4  # the stage of life, under stem, its god, branch and hidden stems
+    cell = Atspi.Table.get_accessible_at(table, row, 1)
+    check(cell.get_name() == f"ДЕНЬ, Стадия жизни ствола дня (十二长生): {stage}",
+          f"the day's stage cell reads \"{cell.get_name()}\"")
+    check(cell.get_description() == "Столбец: ДЕНЬ; строка: Стадия жизни ствола дня (十二长生)",
+          f"the day's stage cell is described as \"{cell.get_description()}\"")
+    luck = extended["luck_start"]
+    start = find(window, lambda a: a.get_name().startswith("Начало столпов удачи по дням: "))
+    check(f"— {luck['ru']} (возраст в главном окне:" in start.get_name(), f"the luck start reads \"{start.get_name()}\"")
+    desktop.screenshot("scale1-detailed-chart")
+    desktop.focus_x_window("Подробная карта")
+    desktop.keys("Escape")
+    program.window_gone("Подробная карта")
 
 
 def small_screen(desktop, korvilen):

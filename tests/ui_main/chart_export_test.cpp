@@ -392,7 +392,7 @@ void ChartExportTest::contextMenu_data() {
 }
 
 // Right click anywhere on the window, the menu key or Shift+F10: the same
-// three entries, with their keys, named for screen readers.
+// entries, with their keys, named for screen readers.
 void ChartExportTest::contextMenu() {
     QFETCH(QString, where);
     QFETCH(bool, calculated);
@@ -423,11 +423,11 @@ void ChartExportTest::contextMenu() {
     }
     QTRY_VERIFY(watch.seen);
     const QStringList texts = {QStringLiteral("Копировать карту"), QStringLiteral("Сохранить карту…"),
-                               QStringLiteral("Печать…")};
+                               QStringLiteral("Печать…"), QStringLiteral("Подробная карта")};
     QCOMPARE(watch.Menu().texts, texts);
     QCOMPARE(watch.Menu().accessibleNames, texts);
-    QCOMPARE(watch.Menu().shortcuts, (QStringList{"Ctrl+C", "Ctrl+S", "Ctrl+P"}));
-    QCOMPARE(watch.Menu().enabled, (QList<bool>{calculated, calculated, calculated}));
+    QCOMPARE(watch.Menu().shortcuts, (QStringList{"Ctrl+C", "Ctrl+S", "Ctrl+P", "Ctrl+D"}));
+    QCOMPARE(watch.Menu().enabled, (QList<bool>{calculated, calculated, calculated, calculated}));
 }
 
 // An entry chosen in the menu does what its key does.

@@ -1,0 +1,119 @@
+// korvilen-chart --extended: the detailed chart as the last member of a
+// chart's JSON object.
+//
+// "extended":{"pillars":{"hour":P,"day":P,"month":P,"year":P},
+//             "luck_start":{"days":N,"years":Y,"months":M,"ru":"9 лет 8 мес."}}
+// P = {"stem":"乙","branch":"酉","stem_god":"偏财",
+//      "hidden":[{"stem":"辛","god":"比肩","ru":{"stem":"Синь (8) - ИМ","god":"Друг"}}],
+//      "stage":"临官","nayin":"泉中水",
+//      "ru":{"stem":"И (2) - ИД","branch":"Ю (10) - ИМ","stem_god":"Непрямое богатство",
+//            "stage":"Вступление в должность","nayin":"Вода источника"}}
+#include <array>
+#include <charconv>
+
+#include "calculation/calculation.h"
+#include "cli/chart_cli.h"
+
+namespace korvilen::cli {
+namespace {
+
+constexpr std::array<std::string_view, 4> PlaceKeys{"hour", "day", "month", "year"};  // by PillarPlace
+
+// "key":"value"
+void Member(std::string& out, std::string_view key, std::string_view value) {
+    AppendJsonString(out, key);
+    out += ':';
+    AppendJsonString(out, value);
+}
+
+void Number(std::string& out, std::string_view key, int value) {
+    AppendJsonString(out, key);
+    out += ':';
+    std::array<char, 12> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    out.append(digits.data(), end);
+}
+
+const Term& StemGod(const PillarDetail& p) noexcept { return p.stemGod ? Describe(*p.stemGod) : DayMaster; }
+
+void AppendPillar(std::string& out, const PillarDetail& p) {
+    const GanRow& gan = GanTable[static_cast<std::size_t>(p.gan - 1)];
+    const ZhiRow& zhi = ZhiTable[static_cast<std::size_t>(p.zhi - 1)];
+    out += '{';
+    Member(out, "stem", gan.glyph);
+    out += ',';
+    Member(out, "branch", zhi.glyph);
+    out += ',';
+    Member(out, "stem_god", StemGod(p).hanzi);
+    out += ",\"hidden\":[";
+    bool first = true;
+    for (const HiddenStem& h : p.Hidden()) {
+        if (!first) out += ',';
+        first = false;
+        const GanRow& hidden = GanTable[static_cast<std::size_t>(h.gan - 1)];
+        out += '{';
+        Member(out, "stem", hidden.glyph);
+        out += ',';
+        Member(out, "god", Describe(h.god).hanzi);
+        out += ",\"ru\":{";
+        Member(out, "stem", hidden.label);
+        out += ',';
+        Member(out, "god", Describe(h.god).ru);
+        out += "}}";
+    }
+    out += "],";
+    Member(out, "stage", Describe(p.stage).hanzi);
+    out += ',';
+    Member(out, "nayin", p.nayin.name.hanzi);
+    out += ",\"ru\":{";
+    Member(out, "stem", gan.label);
+    out += ',';
+    Member(out, "branch", zhi.label);
+    out += ',';
+    Member(out, "stem_god", StemGod(p).ru);
+    out += ',';
+    Member(out, "stage", Describe(p.stage).ru);
+    out += ',';
+    Member(out, "nayin", p.nayin.name.ru);
+    out += "}}";
+}
+
+void AppendLuckStart(std::string& out, const std::optional<LuckStart>& start) {
+    if (!start) {
+        out += "null";
+        return;
+    }
+    out += '{';
+    Number(out, "days", start->days);
+    out += ',';
+    Number(out, "years", start->years);
+    out += ',';
+    Number(out, "months", start->months);
+    out += ',';
+    TextBuffer text;
+    FormatLuckStart(text, *start);
+    Member(out, "ru", text.view());
+    out += '}';
+}
+
+}  // namespace
+
+void AppendExtendedTail(std::string& out, const std::optional<DetailedChart>& detail) {
+    out += ",\"extended\":";
+    if (!detail) {
+        out += "null}";
+        return;
+    }
+    out += "{\"pillars\":{";
+    for (std::size_t i = 0; i < PlaceKeys.size(); ++i) {
+        if (i > 0) out += ',';
+        AppendJsonString(out, PlaceKeys[i]);
+        out += ':';
+        AppendPillar(out, detail->pillars[i]);
+    }
+    out += "},\"luck_start\":";
+    AppendLuckStart(out, detail->luckStart);
+    out += "}}";
+}
+
+}  // namespace korvilen::cli
