@@ -7,6 +7,7 @@
 
 #include "chart/catalogue.h"
 #include "readings/gua.h"
+#include "readings/luck_pillars.h"
 
 namespace korvilen {
 namespace {
@@ -192,13 +193,6 @@ std::string LuckStartText(const DetailedChart& d, std::string_view startAge) {
     return text;
 }
 
-void AppendChartText(std::string& out, const ChartInput& in, const CollectingView& v) {
-    CollectingView again;
-    std::optional<DetailedChart> detail;
-    CalculateDetailed(in, again, detail);
-    AppendChartText(out, in, v, detail);
-}
-
 void AppendChartText(std::string& out, const ChartInput& in, const CollectingView& v,
                      const std::optional<DetailedChart>& detail) {
     const auto text = [&v](W w) -> std::string_view { return v[w].text; };
@@ -275,15 +269,9 @@ void AppendChartText(std::string& out, const ChartInput& in, const CollectingVie
     out += '\n';
 
     constexpr std::size_t Luck = 15;
-    constexpr std::array<W, 6> ages{W::Label_Age1, W::Label_Age2, W::Label_Age3,
-                                    W::Label_Age4, W::Label_Age5, W::Label_Age6};
-    constexpr std::array<W, 6> stems{W::Label_Tgan1, W::Label_Tgan2, W::Label_Tgan3,
-                                     W::Label_Tgan4, W::Label_Tgan5, W::Label_Tgan6};
-    constexpr std::array<W, 6> branches{W::Label_Tzhi1, W::Label_Tzhi2, W::Label_Tzhi3,
-                                        W::Label_Tzhi4, W::Label_Tzhi5, W::Label_Tzhi6};
     out += "Столпы удачи\n";
-    for (const auto* row : {&ages, &stems, &branches}) {
-        Cell(out, row == &ages ? "В о з р а с т:" : "", RowCaption);
+    for (const auto* row : {&LuckAgeLabels, &LuckStemLabels, &LuckBranchLabels}) {
+        Cell(out, row == &LuckAgeLabels ? "В о з р а с т:" : "", RowCaption);
         for (W w : *row) Cell(out, text(w), Luck);
         TrimLine(out);
     }

@@ -20,8 +20,6 @@ void AppendInputLine(std::string& out, const ChartInput& in);
 // writes of one calculation of `in`; then the detailed chart when there is one.
 void AppendChartText(std::string& out, const ChartInput& in, const CollectingView& view,
                      const std::optional<DetailedChart>& detail);
-// The same, with the detailed chart of `in` calculated here.
-void AppendChartText(std::string& out, const ChartInput& in, const CollectingView& view);
 
 // The detailed chart: a block for each pillar (hour, day, month, year) with
 // its stem and the stem's god, its branch, the hidden stems and their gods,

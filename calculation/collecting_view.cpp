@@ -36,9 +36,12 @@ void CollectingView::LoadBitmap(WidgetId w, std::string_view resourceName) {
 
 void CollectingView::ShowButton(WidgetId w) { button_ = w; }
 
-bool Calculate(const ChartInput& in, CollectingView& view) {
+namespace {
+
+// One calculation into the view (after resetting it), leaving its state for
+// readings the view does not receive; false for an impossible date.
+bool Run(const ChartInput& in, CollectingView& view, ChartState& state) {
     view.Reset();
-    ChartState state;
     try {
         SetInputs(state, in.day, in.month, in.year, in.hour, in.sex);
     } catch (const DateError&) {
@@ -49,19 +52,17 @@ bool Calculate(const ChartInput& in, CollectingView& view) {
     return true;
 }
 
+}  // namespace
+
+bool Calculate(const ChartInput& in, CollectingView& view) {
+    ChartState state;
+    return Run(in, view, state);
+}
+
 bool CalculateDetailed(const ChartInput& in, CollectingView& view, std::optional<DetailedChart>& detail) {
-    // Calculate's road, keeping the state for the readings that the view does
-    // not receive.
-    view.Reset();
     detail.reset();
     ChartState state;
-    try {
-        SetInputs(state, in.day, in.month, in.year, in.hour, in.sex);
-    } catch (const DateError&) {
-        return false;
-    }
-    LookupYears(state);
-    RunDisplaySteps(state, view);
+    if (!Run(in, view, state)) return false;
     detail = DescribeDetailed(state);
     return true;
 }

@@ -7,16 +7,6 @@
 #include <array>
 
 namespace korvilen {
-namespace {
-
-constexpr std::array<WidgetId, 6> GanLabels{WidgetId::Label_Tgan1, WidgetId::Label_Tgan2, WidgetId::Label_Tgan3,
-                                            WidgetId::Label_Tgan4, WidgetId::Label_Tgan5, WidgetId::Label_Tgan6};
-constexpr std::array<WidgetId, 6> ZhiLabels{WidgetId::Label_Tzhi1, WidgetId::Label_Tzhi2, WidgetId::Label_Tzhi3,
-                                            WidgetId::Label_Tzhi4, WidgetId::Label_Tzhi5, WidgetId::Label_Tzhi6};
-constexpr std::array<WidgetId, 6> AgeLabels{WidgetId::Label_Age1, WidgetId::Label_Age2, WidgetId::Label_Age3,
-                                            WidgetId::Label_Age4, WidgetId::Label_Age5, WidgetId::Label_Age6};
-
-}  // namespace
 
 std::optional<Direction> LuckDirection(long sex, long yearGan) noexcept {
     if (yearGan < 1 || yearGan > 10) return std::nullopt;
@@ -64,16 +54,16 @@ void PrintTable(const ChartState& s, ChartView& v) {
         const int monthGan = MonthGan(s);
         const int monthZhi = SolarMonth(s);
         for (int n = 1; n <= 6; ++n)
-            v.SetText(GanLabels[static_cast<std::size_t>(n - 1)], Gan(LuckStem(*d, monthGan, n))->label);
+            v.SetText(LuckStemLabels[static_cast<std::size_t>(n - 1)], Gan(LuckStem(*d, monthGan, n))->label);
         for (int n = 1; n <= 6; ++n)
-            v.SetText(ZhiLabels[static_cast<std::size_t>(n - 1)], Zhi(LuckBranch(*d, monthZhi, n))->label);
+            v.SetText(LuckBranchLabels[static_cast<std::size_t>(n - 1)], Zhi(LuckBranch(*d, monthZhi, n))->label);
     }
     const auto start = StartAge(s);
     if (!start) return;
     for (int n = 1; n <= 6; ++n) {
         TextBuffer t;
         t << static_cast<unsigned>(*start + 10 * (n - 1));
-        v.SetText(AgeLabels[static_cast<std::size_t>(n - 1)], t.view());
+        v.SetText(LuckAgeLabels[static_cast<std::size_t>(n - 1)], t.view());
     }
 }
 

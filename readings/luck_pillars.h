@@ -5,12 +5,24 @@
 #include "chart/chart_state.h"
 #include "chart/view.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
 namespace korvilen {
 
 enum class Direction : std::uint8_t { Forward, Backward };
+
+// The labels of the six luck pillars, pillar 1 first: stem, branch, start age.
+inline constexpr std::array<WidgetId, 6> LuckStemLabels{
+    WidgetId::Label_Tgan1, WidgetId::Label_Tgan2, WidgetId::Label_Tgan3,
+    WidgetId::Label_Tgan4, WidgetId::Label_Tgan5, WidgetId::Label_Tgan6};
+inline constexpr std::array<WidgetId, 6> LuckBranchLabels{
+    WidgetId::Label_Tzhi1, WidgetId::Label_Tzhi2, WidgetId::Label_Tzhi3,
+    WidgetId::Label_Tzhi4, WidgetId::Label_Tzhi5, WidgetId::Label_Tzhi6};
+inline constexpr std::array<WidgetId, 6> LuckAgeLabels{
+    WidgetId::Label_Age1, WidgetId::Label_Age2, WidgetId::Label_Age3,
+    WidgetId::Label_Age4, WidgetId::Label_Age5, WidgetId::Label_Age6};
 
 // Forward for a man of a yang year and a woman of a yin year; none for a sex
 // or year stem outside their ranges.

@@ -22,6 +22,7 @@
 #include <QStandardPaths>
 
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -118,10 +119,11 @@ QString InputLine(const ChartInput& in) {
 
 QString ChartText(const ChartInput& in) {
     CollectingView view;
-    if (!Calculate(in, view))
+    std::optional<DetailedChart> detail;
+    if (!CalculateDetailed(in, view, detail))
         return {};
     std::string text;
-    AppendChartText(text, in, view);
+    AppendChartText(text, in, view, detail);
     return ToQString(text);
 }
 

@@ -9,21 +9,10 @@
 #include <vector>
 
 #include "cli/chart_cli.h"
+#include "command_run.h"
 
 namespace korvilen::cli {
 namespace {
-
-struct CommandRun {
-    int status;
-    std::string out, err;
-};
-
-CommandRun Command(std::vector<std::string_view> args, std::string_view input = {}) {
-    MemorySource in(input);
-    StringSink out, err;
-    const int status = RunCommand(args, in, out, err);
-    return {status, out.text, err.text};
-}
 
 // The "extended" member of a one-line chart object, up to the object's end.
 std::string ExtendedPart(const std::string& line) {
@@ -127,18 +116,15 @@ TEST(Extended, TextEndsWithTheDetailedChart) {
         << woman.out;
 }
 
-TEST(Extended, TextOfTheCollectedChartCalculatesItsDetailedChart) {
-    // The window copies the chart from its collected writes alone; the text
-    // then works out the detailed chart by itself, the same as the command's.
+TEST(Extended, TextOfTheCollectedChartEndsWithItsDetailedChart) {
+    // The window copies the chart from one detailed calculation.
     const ChartInput in{1, 1, 1924, 1, 2};
     CollectingView view;
     std::optional<DetailedChart> detail;
     ASSERT_TRUE(CalculateDetailed(in, view, detail));
-    std::string withDetail, alone;
-    AppendChartText(withDetail, in, view, detail);
-    AppendChartText(alone, in, view);
-    EXPECT_EQ(alone, withDetail);
-    EXPECT_NE(alone.find("по дням: 5 дней — 1 год 8 мес."), std::string::npos) << alone;
+    std::string text;
+    AppendChartText(text, in, view, detail);
+    EXPECT_NE(text.find("по дням: 5 дней — 1 год 8 мес."), std::string::npos) << text;
 }
 
 TEST(Extended, DaysInRussian) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/chart_cli.h"
+#include "command_run.h"
 
 namespace korvilen::cli {
 namespace {
@@ -268,18 +269,6 @@ TEST(Batch, AnswersEachLineBeforeReadingTheNext) {
     LineByLine src({"1 1 1924 1 1\n", "oops\n", "31 4 1930 1 1\n", "5 5 1955 5 2\n"}, sink);
     EXPECT_EQ(RunBatch(src, sink), 1);
     EXPECT_EQ(src.outputBeforeRead, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
-}
-
-struct CommandRun {
-    int status;
-    std::string out, err;
-};
-
-CommandRun Command(std::vector<std::string_view> args, std::string_view input = {}) {
-    MemorySource in(input);
-    StringSink out, err;
-    const int status = RunCommand(args, in, out, err);
-    return {status, out.text, err.text};
 }
 
 TEST(Command, OneChartAsText) {

@@ -19,45 +19,11 @@ pdf=$4
 shift 4
 mkdir -p "$out"
 
-fail() {
-  echo "save_session: $*" >&2
-  echo "exit=fail" >"$out/result"
-  [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null
-  exit 1
-}
+session=save_session
+# shellcheck source=session_common.sh
+source "$(dirname "$0")/session_common.sh"
+start_program "$trace" "$@"
 
-strace -f -qq -o "$trace" -e trace=%file,%network,%process -e signal=none "$@" &
-runner=$!
-pid=
-for _ in $(seq 100); do
-  pid=$(pgrep -P "$runner" | head -1) && [ -n "$pid" ] && break
-  sleep 0.1
-done
-[ -n "$pid" ] || fail "program did not start under strace"
-
-# A visible window of the program with this exact title, or none after 20 s.
-find_window() {
-  local id
-  for _ in $(seq 200); do
-    for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-      [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && { echo "$id"; return 0; }
-    done
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
-gone() {  # window id: waits until it is no longer shown
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$1" || return 0
-    sleep 0.1
-  done
-  return 1
-}
-click() {  # window x y [button]
-  xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"
-  sleep 0.4
-}
 focus_main() {  # a click on an empty place of the chart
   click "$main" 620 100
 }
@@ -108,18 +74,5 @@ xdotool key Return
 appears "$pdf" || fail "no file at $pdf"
 gone "$dialog" || fail "the dialog stayed after saving the PDF"
 
-click "$main" 584 319                # "Выход"
-status=hang
-for _ in $(seq 200); do
-  if ! kill -0 "$runner" 2>/dev/null; then
-    wait "$runner"
-    status=$?
-    break
-  fi
-  sleep 0.1
-done
-if [ "$status" = hang ]; then
-  kill -9 "$pid" 2>/dev/null
-  wait "$runner" 2>/dev/null
-fi
+quit_program
 printf 'exit=%s\n' "$status" >"$out/result"

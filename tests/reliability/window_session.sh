@@ -15,42 +15,11 @@ trace=$2
 shift 2
 mkdir -p "$out"
 
-fail() {
-  echo "window_session: $*" >&2
-  echo "exit=fail" >"$out/result"
-  [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null
-  exit 1
-}
+session=window_session
+# shellcheck source=session_common.sh
+source "$(dirname "$0")/session_common.sh"
+start_program "$trace" "$@"
 
-if [ -n "$trace" ]; then
-  strace -f -qq -o "$trace" -e trace=%file,%network,%process -e signal=none "$@" &
-else
-  "$@" &
-fi
-runner=$!
-
-# The program's own process (strace's child when traced).
-pid=$runner
-if [ -n "$trace" ]; then
-  for _ in $(seq 100); do
-    pid=$(pgrep -P "$runner" | head -1) && [ -n "$pid" ] && break
-    sleep 0.1
-  done
-  [ -n "$pid" ] || fail "program did not start under strace"
-fi
-
-# A visible top-level window of the program with this exact title.
-find_window() {
-  local id
-  for _ in $(seq 200); do
-    for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-      [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && { echo "$id"; return 0; }
-    done
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
 # Any visible window of the program other than the ones named.
 other_window() {
   local id known
@@ -63,11 +32,6 @@ other_window() {
     sleep 0.1
   done
   return 1
-}
-# Clicks at x,y inside a window (its client area's top left is 0,0).
-click() {
-  xdotool mousemove --window "$1" "$2" "$3" click 1
-  sleep 0.4
 }
 # Picks entry `index` (0-based) of a list at x,y of the main window.
 pick() {
@@ -125,29 +89,12 @@ about=$(find_window "О программе") || fail "no about box"
 sleep 0.3
 shot "$about" about
 click "$about" 288 176               # its OK
-for _ in $(seq 50); do
-  xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$about" || break
-  sleep 0.1
-done
-xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$about" && fail "about box still open after OK"
+gone "$about" || fail "about box still open after OK"
 
 xdotool windowraise "$main"          # back to the main window, over the others
 sleep 0.3
 click "$main" 536 24                 # the same chart again
 shot "$main" calc3
 
-click "$main" 584 319                # "Выход"
-status=hang
-for _ in $(seq 200); do
-  if ! kill -0 "$runner" 2>/dev/null; then
-    wait "$runner"
-    status=$?
-    break
-  fi
-  sleep 0.1
-done
-if [ "$status" = hang ]; then
-  kill -9 "$pid" 2>/dev/null
-  wait "$runner" 2>/dev/null
-fi
+quit_program
 printf 'exit=%s\nhelp_title=%s\n' "$status" "$help_title" >"$out/result"

@@ -26,6 +26,14 @@ struct Selection {
     int day, month, year, hour, sex;
 };
 
+// Sets the main window's five lists to a selection.
+inline void Select(QWidget& mainForm, const Selection& s) {
+    const char* names[] = {"ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4", "ComboBox5"};
+    const int positions[] = {s.day - 1, s.month - 1, s.year - 1924, s.hour - 1, s.sex - 1};
+    for (int i = 0; i < 5; ++i)
+        mainForm.findChild<QComboBox*>(names[i])->setCurrentIndex(positions[i]);
+}
+
 // The core's writes for a selection; a picture named `failOn` stops them there.
 inline RecordingView Expected(const Selection& s, const std::string& failOn = {}) {
     RecordingView r;

@@ -8,6 +8,7 @@
 #include "application.h"
 #include "form_geometry.h"
 #include "help_viewer.h"
+#include "window_support.h"
 #include "winhelp.h"
 
 #include <QAccessible>
@@ -64,15 +65,8 @@ QStringList TreeOrder(TMainForm& f) {
     return names;
 }
 
-struct Selection {
-    int day, month, year, hour, sex;
-};
-
-void Calculate(TMainForm& f, const Selection& s) {
-    const char* names[] = {"ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4", "ComboBox5"};
-    const int positions[] = {s.day - 1, s.month - 1, s.year - 1924, s.hour - 1, s.sex - 1};
-    for (int i = 0; i < 5; ++i)
-        f.findChild<QComboBox*>(names[i])->setCurrentIndex(positions[i]);
+void Calculate(TMainForm& f, const test::Selection& s) {
+    test::Select(f, s);
     f.findChild<QPushButton*>("Button2")->click();
 }
 

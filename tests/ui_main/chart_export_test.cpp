@@ -37,17 +37,11 @@ namespace {
 
 using test::MessageBoxWatch;
 using test::Q;
+using test::Select;
 using test::Selection;
 
 ChartInput InputOf(const Selection& s) {
     return {unsigned(s.day), unsigned(s.month), unsigned(s.year), unsigned(s.hour), s.sex};
-}
-
-void Select(TMainForm& f, const Selection& s) {
-    const char* names[] = {"ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4", "ComboBox5"};
-    const int positions[] = {s.day - 1, s.month - 1, s.year - 1924, s.hour - 1, s.sex - 1};
-    for (int i = 0; i < 5; ++i)
-        f.findChild<QComboBox*>(names[i])->setCurrentIndex(positions[i]);
 }
 
 void Calculate(TMainForm& f, const Selection& s) {

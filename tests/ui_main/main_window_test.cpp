@@ -40,16 +40,9 @@ using test::AccessibleName;
 using test::Expected;
 using test::MessageBoxWatch;
 using test::Q;
+using test::Select;
 using test::Selection;
 using Texts = QMap<QString, QString>;
-
-void Select(TMainForm& f, const Selection& s) {
-    f.findChild<QComboBox*>("ComboBox1")->setCurrentIndex(s.day - 1);
-    f.findChild<QComboBox*>("ComboBox2")->setCurrentIndex(s.month - 1);
-    f.findChild<QComboBox*>("ComboBox3")->setCurrentIndex(s.year - 1924);
-    f.findChild<QComboBox*>("ComboBox4")->setCurrentIndex(s.hour - 1);
-    f.findChild<QComboBox*>("ComboBox5")->setCurrentIndex(s.sex - 1);
-}
 
 QPushButton* Button(const TMainForm& f, const char* name) { return f.findChild<QPushButton*>(name); }
 

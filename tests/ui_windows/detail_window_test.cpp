@@ -17,17 +17,10 @@
 
 using namespace korvilen;
 using namespace korvilen::ui;
+using test::Select;
 using test::Selection;
 
 namespace {
-
-void Select(TMainForm& f, const Selection& s) {
-    f.findChild<QComboBox*>("ComboBox1")->setCurrentIndex(s.day - 1);
-    f.findChild<QComboBox*>("ComboBox2")->setCurrentIndex(s.month - 1);
-    f.findChild<QComboBox*>("ComboBox3")->setCurrentIndex(s.year - 1924);
-    f.findChild<QComboBox*>("ComboBox4")->setCurrentIndex(s.hour - 1);
-    f.findChild<QComboBox*>("ComboBox5")->setCurrentIndex(s.sex - 1);
-}
 
 void Calculate(TMainForm& f) { QTest::mouseClick(f.findChild<QPushButton*>("Button2"), Qt::LeftButton); }
 
