@@ -136,6 +136,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
     ConnectHandlers();
     SetUpChartActions();
     SetUpDetailAction();
+    SetChartOnScreen(std::nullopt);  // nothing to copy or detail before the first calculation
     SetUpAccessibility(*this);
     UseListStyle(*this);
     FormCreate();
@@ -200,7 +201,6 @@ void TMainForm::SetUpChartActions() {
             focus = this;
         ShowChartMenu(focus->mapToGlobal(focus->rect().center()));
     });
-    SetChartOnScreen(std::nullopt);
 }
 
 QList<QAction*> TMainForm::ContextMenuActions() const {
@@ -218,8 +218,9 @@ void TMainForm::ShowChartMenu(const QPoint& globalPos) {
 
 void TMainForm::SetChartOnScreen(std::optional<ChartInput> in) {
     chart_ = in;
-    for (QAction* action : chartActions_)
+    for (QAction* action : ContextMenuActions())
         action->setEnabled(chart_.has_value());
+    RefreshDetail();  // an open detailed chart follows, empty while there is no chart
 }
 
 void TMainForm::FormCreate() {
@@ -235,11 +236,7 @@ void TMainForm::Button1Click() { close(); }
 
 void TMainForm::Button2Click() {
     Guarded([this] {
-        detailAction_->setEnabled(false);  // until this calculation has succeeded
-        RefreshDetail();                   // an open detailed chart is empty meanwhile
         Calculate();
-        detailAction_->setEnabled(true);
-        RefreshDetail();
         AnnounceChart(*this);
     });
 }
@@ -271,7 +268,6 @@ void TMainForm::Calculate() {
 void TMainForm::SetUpDetailAction() {
     detailAction_ = new QAction(QStringLiteral("Подробная карта"), this);
     detailAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    detailAction_->setEnabled(false);  // nothing to show before the first calculation
     addAction(detailAction_);
     connect(detailAction_, &QAction::triggered, this, [this] { Guarded([this] { ShowDetail(); }); });
 }
@@ -290,7 +286,7 @@ void TMainForm::RefreshDetail() {
 
 void TMainForm::FillDetail() {
     const auto* age = qobject_cast<VclLabel*>(Widget(WidgetId::Label_Age1));
-    detail_->ShowChart(detailAction_->isEnabled() ? DescribeDetailed(state_) : std::nullopt,
+    detail_->ShowChart(chart_ ? DescribeDetailed(state_) : std::nullopt,
                        age ? age->text() : QString());
 }
 
