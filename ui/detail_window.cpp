@@ -7,8 +7,10 @@
 
 #include <QFont>
 #include <QHeaderView>
+#include <QLayout>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTableWidgetItem>
 
 #include <algorithm>
@@ -153,12 +155,39 @@ void TDetail::FitTable() {
         height += t.rowHeight(r);
     }
     t.setFixedSize(width, height);
+    t.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    // On a screen too small for the whole table (a laptop at a scale factor
+    // of 2 offers 683 × 384), the table gives up what the screen lacks and
+    // scrolls, so the window and its button stay on the screen.
+    layout()->activate();
+    const QRect available = screen()->availableGeometry();
+    // The frame the window system puts around the window, once it has one;
+    // until then a title bar's height.
+    QSize frame = frameGeometry().size() - size();
+    if (frame.isNull()) frame = QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+    const QSize need = layout()->totalMinimumSize() + frame;
+    const int spareWidth = available.width() - need.width();  // negative: too wide
+    const int spareHeight = available.height() - need.height();
+    if (spareWidth < 0 || spareHeight < 0) {
+        t.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        t.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        // A scroll bar along one side takes room from the other: the table
+        // grows by it there, as far as the screen allows.
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &t);
+        const int fitWidth = spareWidth < 0 ? width + spareWidth : width + std::min(bar, spareWidth);
+        const int fitHeight = spareHeight < 0 ? height + spareHeight : height + std::min(bar, spareHeight);
+        t.setFixedSize(fitWidth, fitHeight);
+        layout()->activate();  // the window takes its new size now, before it is placed
+    }
 }
 
 void TDetail::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!placed_) {
         placed_ = true;
+        FitTable();  // again, now that the window's frame is known
         CentreOn(*this, screen()->availableGeometry());
     }
 }

@@ -6,6 +6,7 @@
 #include "Unit_Element.h"
 #include "Unit_about.h"
 #include "application.h"
+#include "detail_window.h"
 #include "program.h"
 #include "screen_fit.h"
 #include "winhelp.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -136,6 +138,23 @@ private slots:
         Application::SetMainWindow(&program.MainForm());
         program.Element().ShowElement(korvilen::Element::Fire);
         QVERIFY(Available().contains(program.Element().frameGeometry()));
+
+        // The detailed chart of a calculation: the window whole on the screen,
+        // its table scrolling to what the screen cannot show.
+        program.MainForm().findChild<QPushButton*>("Button2")->click();
+        program.MainForm().DetailAction()->trigger();
+        TDetail* detail = program.MainForm().DetailWindow();
+        QVERIFY(detail && detail->isVisible());
+        QVERIFY2(Available().contains(detail->frameGeometry()),
+                 qPrintable(QStringLiteral("%1 x %2").arg(detail->frameGeometry().width()).arg(detail->frameGeometry().height())));
+        // Every column and row of the table within reach: shown, or scrolled to.
+        auto* table = detail->findChild<QTableWidget*>("Table");
+        QCoreApplication::processEvents();  // the view sets its scroll ranges from the event loop
+        int columns = 0, rows = 0;
+        for (int c = 0; c < table->columnCount(); ++c) columns += table->columnWidth(c);
+        for (int r = 0; r < table->rowCount(); ++r) rows += table->rowHeight(r);
+        QVERIFY(table->viewport()->width() + table->horizontalScrollBar()->maximum() >= columns);
+        QVERIFY(table->viewport()->height() + table->verticalScrollBar()->maximum() >= rows);
 
         TAboutBox about(&program.MainForm());
         about.show();
