@@ -10,6 +10,9 @@
 
 namespace korvilen {
 
+// The hour list's entry for a period 1..12 ("9:00—11:00"); empty outside.
+std::string_view HourListText(unsigned hour) noexcept;
+
 // The input row as the window's lists show it:
 // "Дата рождения: 15 мая 1980   Время рождения: 9:00—11:00   Пол: Ж"
 // (without a line end).
