@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 namespace korvilen::cards::sql {
 namespace {
@@ -24,6 +27,13 @@ int ReadOnlyOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, in
 
 int ReadOnlyDelete(sqlite3_vfs*, const char*, int) { return SQLITE_IOERR_DELETE; }
 
+// SQLite waits through the file layer's sleep when it cannot read a log
+// whose index (-shm) it may not write: up to some ten seconds of retries
+// for a log that a killed window left, which only that window's next start
+// can put right. Here that wait ends at once; a reader waits for a writer
+// through Connection's own busy handler instead, which sleeps for real.
+int ReadOnlySleep(sqlite3_vfs*, int microseconds) { return microseconds; }
+
 }  // namespace
 
 const char* ReadOnlyVfsName() {
@@ -38,6 +48,7 @@ const char* ReadOnlyVfsName() {
         vfs.pNext = nullptr;
         vfs.xOpen = ReadOnlyOpen;
         vfs.xDelete = ReadOnlyDelete;
+        vfs.xSleep = ReadOnlySleep;
         sqlite3_vfs_register(&vfs, 0);
     });
     return vfs.zName;
@@ -66,13 +77,19 @@ Connection::Connection(const std::string& path, OpenMode mode) {
 
 Connection::~Connection() { sqlite3_close_v2(db_); }
 
-Connection::Connection(Connection&& other) noexcept : db_(other.db_) { other.db_ = nullptr; }
+Connection::Connection(Connection&& other) noexcept : db_(other.db_), busyTimeout_(other.busyTimeout_) {
+    other.db_ = nullptr;
+    // The busy handler knows the connection by its address.
+    if (db_) sqlite3_busy_handler(db_, &Connection::BusyWait, this);
+}
 
 Connection& Connection::operator=(Connection&& other) noexcept {
     if (this != &other) {
         sqlite3_close_v2(db_);
         db_ = other.db_;
+        busyTimeout_ = other.busyTimeout_;
         other.db_ = nullptr;
+        if (db_) sqlite3_busy_handler(db_, &Connection::BusyWait, this);
     }
     return *this;
 }
@@ -103,8 +120,23 @@ std::string Connection::QueryText(std::string_view sql) {
     return s.Step() ? s.Text(0) : std::string();
 }
 
+int Connection::BusyWait(void* self, int count) {
+    auto& c = *static_cast<Connection*>(self);
+    const auto now = std::chrono::steady_clock::now();
+    if (count == 0) c.busySince_ = now;
+    if (now - c.busySince_ >= c.busyTimeout_) return 0;
+    // 1, 2, 4 ... ms, at most 25 ms between tries.
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(25, 1 << std::min(count, 5))));
+    return 1;
+}
+
 void Connection::SetBusyTimeout(int milliseconds) {
-    if (const int rc = sqlite3_busy_timeout(db_, milliseconds); rc != SQLITE_OK) Fail(rc);
+    busyTimeout_ = std::chrono::milliseconds(milliseconds);
+    if (const int rc = sqlite3_busy_handler(db_, &Connection::BusyWait, this); rc != SQLITE_OK) Fail(rc);
+}
+
+void Connection::KeepLogOnClose() noexcept {
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
 std::int64_t Connection::LastInsertId() const noexcept { return sqlite3_last_insert_rowid(db_); }

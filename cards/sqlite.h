@@ -4,6 +4,7 @@
 // SqliteError carrying SQLite's result code and message.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -58,7 +59,12 @@ public:
     std::int64_t QueryInt(std::string_view sql);
     std::string QueryText(std::string_view sql);
 
+    // How long a change waits for another program's change to end, and a
+    // read for a writer; the waiting sleeps for real (BusyWait).
     void SetBusyTimeout(int milliseconds);
+    // Closing leaves the write-ahead log as it is instead of writing it back
+    // into the database file: for a file that is to stay untouched.
+    void KeepLogOnClose() noexcept;
     std::int64_t LastInsertId() const noexcept;
     int Changes() const noexcept;
     // The whole database as the bytes of its file (a database in memory).
@@ -68,7 +74,11 @@ public:
     [[noreturn]] void Fail(int code) const;
 
 private:
+    static int BusyWait(void* self, int count);
+
     sqlite3* db_ = nullptr;
+    std::chrono::milliseconds busyTimeout_{0};
+    std::chrono::steady_clock::time_point busySince_;
 };
 
 class Statement {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <system_error>
+#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -256,17 +257,46 @@ std::string FileUri(const std::string& path) {
 
 enum class Purpose {
     Reading,    // the cards are read through this connection
-    Inspecting  // only the file's kind, version and soundness; a writer opens it next
+    Inspecting  // what the file is, before a writer opens it
 };
 
 struct ReadOnlyFile {
     Connection db;
     bool immutable;  // read without the log: the file must not change meanwhile
+    bool checked;    // quick_check ran (else the writer runs it, through the log)
     FileId id;
 };
 
+// Whether the log beside the file holds anything. A window that has the
+// index open keeps its log; one that closed normally leaves none.
+bool HasLog(const std::string& path) {
+    const auto wal = StatOf(path + "-wal");
+    return wal && wal->st_size > 0;
+}
+
+// That the database is ours, of a version we know, and sound.
+void CheckOurs(const std::string& path, Connection& db, bool quickCheck) {
+    const std::int64_t application = db.QueryInt("PRAGMA application_id");
+    const std::int64_t version = db.QueryInt("PRAGMA user_version");
+    if (application != ApplicationId) throw Refused(path, "это база данных другой программы, не картотека Корвилена");
+    if (version > SchemaVersion)
+        throw Refused(path, "картотеку записала более новая версия Корвилена (версия схемы " + std::to_string(version) +
+                                ", эта программа знает версии до " + std::to_string(SchemaVersion) + ")");
+    if (version < 1) throw Refused(path, "в файле нет версии схемы картотеки");
+    if (!quickCheck) return;
+    if (const std::string check = db.QueryText("PRAGMA quick_check"); check != "ok")
+        throw Refused(path, "файл повреждён (" + check + ")");
+}
+
 // Opens the file for reading only and checks that it is a sound card index
 // of a version this program knows. Nothing when there is no file.
+//
+// Without a log, the file alone is the whole index, read as it is
+// (immutable: no lock, no log, nothing made beside it). With a log, a
+// reader reads it through the log's index (-shm), which it opens read-only;
+// when the log's index is stale (a window was killed) SQLite rebuilds it in
+// memory. A writer about to open the file looks only at its first page here
+// and checks the rest through the log once it has it open.
 std::optional<ReadOnlyFile> OpenReadOnly(const std::string& path, Purpose purpose) {
     const auto st = StatOf(path);
     if (!st) {
@@ -286,35 +316,25 @@ std::optional<ReadOnlyFile> OpenReadOnly(const std::string& path, Purpose purpos
         if (n != static_cast<ssize_t>(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0)
             throw Refused(path, "это не файл базы данных SQLite");
     }
-    // With a write-ahead log beside it (a window has the index open, or one
-    // was killed), the log is read through the shared index of it (-shm)
-    // without writing that either. Without a log there is nothing but the
-    // file, read as it is; ReadCards checks that it did not change meanwhile.
-    const auto wal = StatOf(path + "-wal");
-    const bool shm = StatOf(path + "-shm").has_value();
-    const bool immutable = !wal || (wal->st_size == 0 && !shm) || (purpose == Purpose::Inspecting && !shm);
-    if (!immutable && !shm)
-        throw Failed("Картотека не прочитана", path,
-                     "рядом с файлом есть журнал записи (-wal) без его индекса (-shm); "
-                     "откройте картотеку в окне программы, и она восстановит его");
+    const bool logged = HasLog(path);
+    const bool immutable = !logged || purpose == Purpose::Inspecting;
+    if (!immutable && !StatOf(path + "-shm"))
+        throw Failed("Картотека не прочитана", path, "рядом с файлом есть журнал записи (-wal) без его индекса (-shm); "
+                                                      "откройте картотеку в окне программы, и она восстановит его");
     const std::string uri = FileUri(path) + (immutable ? "?mode=ro&immutable=1" : "?mode=ro&readonly_shm=1");
     try {
         Connection db(uri, sql::OpenMode::ReadOnly);
         db.SetBusyTimeout(BusyTimeoutMs);
         db.Execute("PRAGMA temp_store = MEMORY");
-        const std::int64_t application = db.QueryInt("PRAGMA application_id");
-        const std::int64_t version = db.QueryInt("PRAGMA user_version");
-        if (application != ApplicationId) throw Refused(path, "это база данных другой программы, не картотека Корвилена");
-        if (version > SchemaVersion)
-            throw Refused(path, "картотеку записала более новая версия Корвилена (версия схемы " +
-                                    std::to_string(version) + ", эта программа знает версии до " +
-                                    std::to_string(SchemaVersion) + ")");
-        if (version < 1) throw Refused(path, "в файле нет версии схемы картотеки");
-        if (const std::string check = db.QueryText("PRAGMA quick_check"); check != "ok")
-            throw Refused(path, "файл повреждён (" + check + ")");
-        return ReadOnlyFile{std::move(db), immutable, IdOf(*st)};
+        const bool quickCheck = !(logged && purpose == Purpose::Inspecting);
+        CheckOurs(path, db, quickCheck);
+        return ReadOnlyFile{std::move(db), immutable, quickCheck, IdOf(*st)};
     } catch (const SqliteError& e) {
         if (e.Code() == SQLITE_NOTADB || e.Code() == SQLITE_CORRUPT) throw Refused(path, Reason(e));
+        if (e.Code() == SQLITE_PROTOCOL || e.Code() == SQLITE_READONLY)
+            throw Failed("Картотека не прочитана", path,
+                         "журнал записи окна, закрытого аварийно, ещё не восстановлен; откройте картотеку в окне "
+                         "программы, и она восстановит его");
         throw Failed("Картотека не прочитана", path, Reason(e));
     }
 }
@@ -421,23 +441,31 @@ BirthKey KeyOf(const Card& c) {
 
 std::vector<Card> ReadCards(const std::string& path) {
     // Read as it is, without the log, the file must be the same before and
-    // after: a window that opened it meanwhile and wrote its log back into it
-    // would have changed it. Then the file is read once more.
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        std::optional<ReadOnlyFile> file = OpenReadOnly(path, Purpose::Reading);
-        if (!file) return {};
-        std::vector<Card> cards;
+    // after, and still without a log: a window that opened it meanwhile and
+    // wrote its log back into it would have changed it. Then it is read
+    // again; so it is when the log went away under the reader (a window that
+    // was closing) or could not be read while a window was writing it.
+    constexpr int Attempts = 8;
+    for (int attempt = 1;; ++attempt) {
         try {
-            cards = SelectAll(file->db);
-        } catch (const SqliteError& e) {
-            if (e.Code() == SQLITE_CORRUPT || e.Code() == SQLITE_NOTADB) throw Refused(path, Reason(e));
-            throw Failed("Картотека не прочитана", path, Reason(e));
+            std::optional<ReadOnlyFile> file = OpenReadOnly(path, Purpose::Reading);
+            if (!file) return {};
+            std::vector<Card> cards;
+            try {
+                cards = SelectAll(file->db);
+            } catch (const SqliteError& e) {
+                if (e.Code() == SQLITE_CORRUPT || e.Code() == SQLITE_NOTADB) throw Refused(path, Reason(e));
+                throw Failed("Картотека не прочитана", path, Reason(e));
+            }
+            if (!file->immutable) return cards;
+            const auto after = StatOf(path);
+            if (after && IdOf(*after) == file->id && !HasLog(path)) return cards;
+            if (attempt == Attempts) throw Failed("Картотека не прочитана", path, "файл всё время менялся, пока его читали");
+        } catch (const CardsError& e) {
+            if (e.GetKind() == CardsError::Kind::Refused || attempt == Attempts) throw;
         }
-        if (!file->immutable) return cards;
-        const auto after = StatOf(path);
-        if (after && IdOf(*after) == file->id && !StatOf(path + "-wal")) return cards;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10 * attempt));
     }
-    throw Failed("Картотека не прочитана", path, "файл всё время менялся, пока его читали");
 }
 
 ImportPlan PlanImport(std::span<const Card> index, std::span<const Card> imported) {
@@ -473,10 +501,21 @@ void CardIndex::Close() noexcept {
 
 bool CardIndex::Open() {
     if (db_) return true;
-    if (!OpenReadOnly(path_, Purpose::Inspecting)) return false;
+    const std::optional<ReadOnlyFile> inspected = OpenReadOnly(path_, Purpose::Inspecting);
+    if (!inspected) return false;
+    const bool checked = inspected->checked;
     try {
         Connection db(path_, sql::OpenMode::ReadWrite);
         db.SetBusyTimeout(BusyTimeoutMs);
+        try {
+            // Through the log now: the version another program may have
+            // written there, and the soundness of what the log holds.
+            CheckOurs(path_, db, !checked);
+        } catch (...) {
+            // Refused: the log stays as it is, never written back into the file.
+            db.KeepLogOnClose();
+            throw;
+        }
         db.Execute("PRAGMA synchronous = NORMAL");
         if (db.QueryText("PRAGMA journal_mode") != "wal") db.QueryText("PRAGMA journal_mode = WAL");
         Migrate(db);

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "calculation/chart_text.h"
+#include "cards/location.h"
 #include "calculation/collecting_view.h"
 #include "readings/detailed_chart.h"
 
@@ -131,6 +132,12 @@ private:
 int RunBatch(ByteSource& src, ByteSink& sink);
 // The same with the detailed chart added to each chart when extended (--extended).
 int RunBatch(ByteSource& src, ByteSink& sink, bool extended);
+
+// --cards (the card index as JSON lines) and --card NAME [--json [--extended]]
+// (a card's chart); nothing when args hold neither. Reads the index at the
+// place the environment gives, and never writes it.
+std::optional<int> RunCardsCommand(std::span<const std::string_view> args, ByteSink& out, ByteSink& err,
+                                   const cards::Environment& env = cards::ProcessEnvironment);
 
 // The whole command; args without the program name. Writes to out and err,
 // returns the exit status (0 done, 1 bad input or date, 2 wrong usage).

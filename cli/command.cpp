@@ -9,6 +9,8 @@ namespace {
 constexpr std::string_view HelpText =
     "Usage: korvilen-chart [--json] DAY MONTH YEAR HOUR SEX\n"
     "       korvilen-chart --batch < lines\n"
+    "       korvilen-chart --cards\n"
+    "       korvilen-chart [--json [--extended]] --card NAME\n"
     "       korvilen-chart --version\n"
     "\n"
     "Computes the Korvilen (BaZi) birth chart of one birth and prints it as\n"
@@ -45,8 +47,18 @@ constexpr std::string_view HelpText =
     "  {\"in\":[...],\"error\":\"Invalid argument to date encode.\"}\n"
     "a malformed line gives {\"line\":N,\"error\":\"...\"} and the batch goes on.\n"
     "\n"
-    "Exit status: 0 done; 1 a malformed batch line, a bad field or a date that\n"
-    "does not exist; 2 wrong usage; 3 reading or writing failed.\n";
+    "--cards lists the cards of the card index that the window keeps, one JSON\n"
+    "object to a line: {\"id\":1,\"name\":...,\"birth\":{\"day\":15,\"month\":5,\n"
+    "\"year\":1980,\"hour\":6,\"sex\":2},\"clock\":{...},\"group\":...,\"notes\":...,\n"
+    "\"created\":...,\"changed\":...}. --card NAME prints the chart of the card of\n"
+    "that name (case and \u0451/\u0435 ignored; else the one whose name contains NAME),\n"
+    "with --json the chart's object with the card as its last member \"card\".\n"
+    "The index is $XDG_DATA_HOME/korvilen/cards.sqlite (or\n"
+    "~/.local/share/korvilen/cards.sqlite); it is read, never written.\n"
+    "\n"
+    "Exit status: 0 done; 1 a malformed batch line, a bad field, a date that\n"
+    "does not exist, or no card or several of that name; 2 wrong usage; 3 reading\n"
+    "or writing failed (the card index among them).\n";
 
 void Say(ByteSink& sink, std::string_view a, std::string_view b = {}) {
     std::string line = "korvilen-chart: ";
@@ -60,6 +72,7 @@ void Say(ByteSink& sink, std::string_view a, std::string_view b = {}) {
 
 int RunCommand(std::span<const std::string_view> args, ByteSource& in, ByteSink& out,
                ByteSink& err) {
+    if (const std::optional<int> status = RunCardsCommand(args, out, err)) return *status;
     bool json = false;
     bool batch = false;
     bool extended = false;
