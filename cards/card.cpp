@@ -72,11 +72,12 @@ void CheckCard(const Card& card) {
     if (const auto& c = card.clock) {
         if (!c->date.ok() || c->date.year() < year{FirstYear - 1} || c->date.year() > year{LastYear + 1})
             throw CardInvalid("clock.date", "дата по часам вне 1923–2008 или её нет в календаре");
-        if (c->hour < 0 || c->hour > 23 || c->minute < 0 || c->minute > 59)
-            throw CardInvalid("clock.time", "время по часам " + std::to_string(c->hour) + ":" +
-                              TwoDigits(static_cast<unsigned>(c->minute)) + " вне 0:00–23:59");
+        if (c->clock < minutes{0} || c->clock >= days{1})
+            throw CardInvalid("clock.time", "время по часам вне 0:00–23:59");
         if (!std::isfinite(c->longitude) || c->longitude < -180 || c->longitude > 180)
             throw CardInvalid("clock.longitude", "долгота вне −180…180°");
+        if (c->latitude && (!std::isfinite(*c->latitude) || *c->latitude < -90 || *c->latitude > 90))
+            throw CardInvalid("clock.latitude", "широта вне −90…90°");
         if (c->zone.empty()) throw CardInvalid("clock.zone", "у времени по часам нет часового пояса");
     }
 }
@@ -121,15 +122,17 @@ std::optional<year_month_day> ParseIsoDate(std::string_view text) {
     return date;
 }
 
-std::string ClockTimeText(int hour, int minute) {
-    return TwoDigits(static_cast<unsigned>(hour)) + ":" + TwoDigits(static_cast<unsigned>(minute));
+std::string ClockTimeText(minutes clock) {
+    const hh_mm_ss hm{clock};
+    return TwoDigits(static_cast<unsigned>(hm.hours().count())) + ":" +
+           TwoDigits(static_cast<unsigned>(hm.minutes().count()));
 }
 
-std::optional<ClockTime> ParseClockTime(std::string_view text) {
+std::optional<minutes> ParseClockTime(std::string_view text) {
     if (text.size() != 5 || text[2] != ':') return std::nullopt;
     const auto h = Digits(text, 0, 2), m = Digits(text, 3, 2);
     if (!h || !m || *h > 23 || *m > 59) return std::nullopt;
-    return ClockTime{*h, *m};
+    return hours{*h} + minutes{*m};
 }
 
 std::string BirthDateText(const ChartInput& birth) {
@@ -157,8 +160,9 @@ std::string DayPillarText(const ChartInput& birth) {
 std::string ClockText(const ClockEntry& clock) {
     TextBuffer text;
     FormatDate(text, clock.date);
-    text << " " << static_cast<unsigned>(clock.hour) << ":";
-    return std::string(text.view()) + TwoDigits(static_cast<unsigned>(clock.minute));
+    const hh_mm_ss hm{clock.clock};
+    text << " " << static_cast<unsigned>(hm.hours().count()) << ":";
+    return std::string(text.view()) + TwoDigits(static_cast<unsigned>(hm.minutes().count()));
 }
 
 }  // namespace korvilen::cards

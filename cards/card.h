@@ -19,13 +19,13 @@ namespace korvilen::cards {
 // clock on the wall at the place, before it became the date and period of
 // the lists.
 struct ClockEntry {
-    std::chrono::year_month_day date{};
-    int hour = 0;    // 0..23
-    int minute = 0;  // 0..59
-    std::string place;  // the place's name as entered; may be empty
-    std::string zone;   // the time zone's name in the tz database ("Europe/Samara")
-    double longitude = 0;  // degrees, east positive, -180..180
-    bool later = false;    // of a clock time the clocks showed twice, the later one
+    std::chrono::year_month_day date{};  // the civil date of the birth
+    std::chrono::minutes clock{};        // the clock time, minutes after midnight (0..1439)
+    std::string zone;                    // the time zone's name in the tz database ("Europe/Samara")
+    double longitude = 0;                // degrees, east positive, -180..180
+    std::optional<double> latitude;      // degrees, north positive, when the place gave one
+    std::string place;                   // the place as entered; empty when entered by hand
+    bool later = false;                  // of a clock time the clocks showed twice, the later one
     bool operator==(const ClockEntry&) const = default;
 };
 
@@ -76,12 +76,8 @@ Timestamp Now();
 // "1980-05-15", "09:30"; and back, empty for text of another form or out of range.
 std::string IsoDate(std::chrono::year_month_day date);
 std::optional<std::chrono::year_month_day> ParseIsoDate(std::string_view text);
-std::string ClockTimeText(int hour, int minute);
-struct ClockTime {
-    int hour;
-    int minute;
-};
-std::optional<ClockTime> ParseClockTime(std::string_view text);
+std::string ClockTimeText(std::chrono::minutes clock);
+std::optional<std::chrono::minutes> ParseClockTime(std::string_view text);
 
 // How the card index shows the birth data: "15.05.1980", "9:00—11:00", "Ж",
 // and the day pillar "戊子 У Цзы" (the day's stem and branch, characters then names).

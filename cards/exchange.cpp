@@ -27,11 +27,12 @@ OrderedJson CardObject(const Card& c, bool withId) {
                   {"hour", c.birth.hour}, {"sex", c.birth.sex}};
     if (c.clock) {
         o["clock"] = {{"date", IsoDate(c.clock->date)},
-                      {"time", ClockTimeText(c.clock->hour, c.clock->minute)},
+                      {"time", ClockTimeText(c.clock->clock)},
                       {"place", c.clock->place},
                       {"zone", c.clock->zone},
-                      {"longitude", c.clock->longitude},
-                      {"later", c.clock->later}};
+                      {"longitude", c.clock->longitude}};
+        if (c.clock->latitude) o["clock"]["latitude"] = *c.clock->latitude;
+        o["clock"]["later"] = c.clock->later;
     }
     o["group"] = c.group;
     o["notes"] = c.notes;
@@ -168,7 +169,7 @@ Timestamp Time(const Json& object, const char* key, const Place& at, std::string
 
 ClockEntry ClockOf(const Json& o, const Place& at) {
     if (!o.is_object()) at.Fail("clock", "должно быть объектом");
-    OnlyKeys(o, {"date", "time", "place", "zone", "longitude", "later"}, at, "clock.");
+    OnlyKeys(o, {"date", "time", "place", "zone", "longitude", "latitude", "later"}, at, "clock.");
     ClockEntry e;
     const std::string date = Text(o, "date", at, "clock.date", true);
     const auto d = ParseIsoDate(date);
@@ -177,8 +178,7 @@ ClockEntry ClockOf(const Json& o, const Place& at) {
     const std::string time = Text(o, "time", at, "clock.time", true);
     const auto t = ParseClockTime(time);
     if (!t) at.Fail("clock.time", "«" + time + "» — не время вида 09:30");
-    e.hour = t->hour;
-    e.minute = t->minute;
+    e.clock = *t;
     e.place = Text(o, "place", at, "clock.place", false);
     e.zone = Text(o, "zone", at, "clock.zone", true);
     const Json& lon = Member(o, "longitude", at, "clock.longitude");
@@ -186,6 +186,11 @@ ClockEntry ClockOf(const Json& o, const Place& at) {
     e.longitude = lon.get<double>();
     if (!std::isfinite(e.longitude) || e.longitude < -180 || e.longitude > 180)
         at.Fail("clock.longitude", "вне −180…180");
+    if (const auto it = o.find("latitude"); it != o.end() && !it->is_null()) {
+        if (!it->is_number()) at.Fail("clock.latitude", "должно быть числом");
+        e.latitude = it->get<double>();
+        if (!std::isfinite(*e.latitude) || *e.latitude < -90 || *e.latitude > 90) at.Fail("clock.latitude", "вне −90…90");
+    }
     if (const auto it = o.find("later"); it != o.end()) {
         if (!it->is_boolean()) at.Fail("clock.later", "должно быть true или false");
         e.later = it->get<bool>();

@@ -54,6 +54,7 @@ CREATE TABLE cards (
     place TEXT,
     zone TEXT,
     longitude REAL CHECK (longitude BETWEEN -180 AND 180),
+    latitude REAL CHECK (latitude BETWEEN -90 AND 90),  -- may be NULL with a clock entry too
     later INTEGER CHECK (later IN (0, 1)),
     grp TEXT NOT NULL DEFAULT '',
     notes TEXT NOT NULL DEFAULT '',
@@ -71,7 +72,7 @@ static_assert(ApplicationId == 1263687244);  // the number the first step writes
 
 constexpr std::string_view Columns =
     "id, name, day, month, year, hour, sex, clock_date, clock_time, place, zone, longitude, later, grp, "
-    "notes, created, changed";
+    "notes, created, changed, latitude";
 
 void Migrate(Connection& db) {
     for (const Migration& m : Migrations) {
@@ -95,13 +96,12 @@ Card CardFromRow(const Statement& s) {
         // The schema checks the form of neither text; a file changed by
         // hand could hold anything, read as the first day and midnight.
         e.date = ParseIsoDate(s.Text(7)).value_or(std::chrono::year_month_day{});
-        const ClockTime t = ParseClockTime(s.Text(8)).value_or(ClockTime{0, 0});
-        e.hour = t.hour;
-        e.minute = t.minute;
+        e.clock = ParseClockTime(s.Text(8)).value_or(std::chrono::minutes{0});
         e.place = s.Text(9);
         e.zone = s.Text(10);
         e.longitude = s.Real(11);
         e.later = s.Int(12) != 0;
+        if (!s.IsNull(17)) e.latitude = s.Real(17);
         c.clock = std::move(e);
     }
     c.group = s.Text(13);
@@ -111,7 +111,7 @@ Card CardFromRow(const Statement& s) {
     return c;
 }
 
-// Binds name .. changed (16 values) from `first` on.
+// Binds name .. changed, latitude (17 values) from `first` on.
 void BindContent(Statement& s, const Card& c, int first) {
     s.Bind(first, std::string_view(c.name));
     s.Bind(first + 1, std::int64_t{c.birth.day});
@@ -121,7 +121,7 @@ void BindContent(Statement& s, const Card& c, int first) {
     s.Bind(first + 5, std::int64_t{c.birth.sex});
     if (c.clock) {
         s.Bind(first + 6, std::string_view(IsoDate(c.clock->date)));
-        s.Bind(first + 7, std::string_view(ClockTimeText(c.clock->hour, c.clock->minute)));
+        s.Bind(first + 7, std::string_view(ClockTimeText(c.clock->clock)));
         s.Bind(first + 8, std::string_view(c.clock->place));
         s.Bind(first + 9, std::string_view(c.clock->zone));
         s.Bind(first + 10, c.clock->longitude);
@@ -133,6 +133,10 @@ void BindContent(Statement& s, const Card& c, int first) {
     s.Bind(first + 13, std::string_view(c.notes));
     s.Bind(first + 14, std::string_view(FormatTimestamp(c.created)));
     s.Bind(first + 15, std::string_view(FormatTimestamp(c.changed)));
+    if (c.clock && c.clock->latitude)
+        s.Bind(first + 16, *c.clock->latitude);
+    else
+        s.BindNull(first + 16);
 }
 
 // Inserts a card under its own number when it has one that is free, else
@@ -140,9 +144,9 @@ void BindContent(Statement& s, const Card& c, int first) {
 std::int64_t Insert(Connection& db, const Card& c) {
     Statement s = db.Prepare(
         "INSERT INTO cards (id, name, day, month, year, hour, sex, clock_date, clock_time, place, zone, "
-        "longitude, later, grp, notes, created, changed) VALUES "
+        "longitude, later, grp, notes, created, changed, latitude) VALUES "
         "(CASE WHEN ?1 > 0 AND NOT EXISTS (SELECT 1 FROM cards WHERE id = ?1) THEN ?1 END, "
-        "?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)");
+        "?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18)");
     s.Bind(1, c.id);
     BindContent(s, c, 2);
     s.Run();
@@ -153,7 +157,7 @@ void Overwrite(Connection& db, const Card& c) {
     Statement s = db.Prepare(
         "UPDATE cards SET name = ?2, day = ?3, month = ?4, year = ?5, hour = ?6, sex = ?7, clock_date = ?8, "
         "clock_time = ?9, place = ?10, zone = ?11, longitude = ?12, later = ?13, grp = ?14, notes = ?15, "
-        "created = ?16, changed = ?17 WHERE id = ?1");
+        "created = ?16, changed = ?17, latitude = ?18 WHERE id = ?1");
     s.Bind(1, c.id);
     BindContent(s, c, 2);
     s.Run();

@@ -33,8 +33,10 @@ TEST(Card, ChecksEveryFieldAndNamesIt) {
         {"period 0", [](Card& c) { c.birth.hour = 0; }, "birth.hour"},
         {"period 13", [](Card& c) { c.birth.hour = 13; }, "birth.hour"},
         {"sex 3", [](Card& c) { c.birth.sex = 3; }, "birth.sex"},
-        {"clock 24:00", [](Card& c) { c.clock = test::SamaraClock(); c.clock->hour = 24; }, "clock.time"},
+        {"clock 24:00", [](Card& c) { c.clock = test::SamaraClock(); c.clock->clock = 24h; }, "clock.time"},
         {"longitude 181", [](Card& c) { c.clock = test::SamaraClock(); c.clock->longitude = 181; }, "clock.longitude"},
+        {"latitude 91", [](Card& c) { c.clock = test::SamaraClock(); c.clock->latitude = 91; }, "clock.latitude"},
+        {"no latitude", [](Card& c) { c.clock = test::SamaraClock(); c.clock->latitude.reset(); }, nullptr},
         {"longitude NaN", [](Card& c) { c.clock = test::SamaraClock(); c.clock->longitude = std::nan(""); }, "clock.longitude"},
         {"no zone", [](Card& c) { c.clock = test::SamaraClock(); c.clock->zone.clear(); }, "clock.zone"},
         {"clock date 1922", [](Card& c) { c.clock = test::SamaraClock(); c.clock->date = 1922y / 12 / 31; }, "clock.date"},
@@ -80,10 +82,10 @@ TEST(Card, TimesAndClockFieldsRoundTripAndRejectOtherForms) {
     EXPECT_EQ(IsoDate(1924y / January / 1d), "1924-01-01");
     EXPECT_EQ(ParseIsoDate("2000-02-29"), 2000y / February / 29d);
     EXPECT_FALSE(ParseIsoDate("1900-02-29"));
-    EXPECT_EQ(ClockTimeText(9, 5), "09:05");
     EXPECT_FALSE(ParseClockTime("9:05"));
     EXPECT_FALSE(ParseClockTime("23:60"));
-    EXPECT_EQ(ParseClockTime("23:59")->minute, 59);
+    EXPECT_EQ(ParseClockTime("23:59"), 23h + 59min);
+    EXPECT_EQ(ClockTimeText(9h + 5min), "09:05");
 }
 
 TEST(Card, TextsOfTheTable) {

@@ -76,8 +76,11 @@ Card NewCard(std::mt19937_64& random, const std::string& name) {
     if (random() % 4 == 0) {
         using namespace std::chrono;
         c.clock = ClockEntry{year{static_cast<int>(c.birth.year)} / month{c.birth.month} / day{c.birth.day},
-                             static_cast<int>(random() % 24), static_cast<int>(random() % 60), Text(random, 8),
-                             "Europe/Moscow", static_cast<double>(random() % 36000) / 100.0 - 180.0, random() % 2 == 0};
+                             minutes{random() % 1440}, "Europe/Moscow",
+                             static_cast<double>(random() % 36000) / 100.0 - 180.0,
+                             random() % 2 ? std::optional<double>(static_cast<double>(random() % 18000) / 100.0 - 90.0)
+                                          : std::nullopt,
+                             Text(random, 8), random() % 2 == 0};
     }
     return c;
 }

@@ -81,7 +81,7 @@ inline Card MakeCard(std::string name, ChartInput birth = {15, 5, 1980, 6, 2}, s
 
 inline ClockEntry SamaraClock() {
     using namespace std::chrono;
-    return ClockEntry{1980y / May / 15d, 9, 30, "Самара", "Europe/Samara", 50.15, false};
+    return ClockEntry{1980y / May / 15d, 9h + 30min, "Europe/Samara", 50.15, 53.2, "Самара", false};
 }
 
 }  // namespace korvilen::cards::test
