@@ -143,11 +143,29 @@ std::string BirthDateText(const ChartInput& birth) {
 
 std::string_view SexText(int sex) noexcept { return sex == 1 ? "М" : sex == 2 ? "Ж" : ""; }
 
-std::string DayPillarText(const ChartInput& birth) {
+namespace {
+
+Pillar DayPillarOf(const ChartInput& birth) {
     ChartState s;
     SetInputs(s, birth.day, birth.month, birth.year, birth.hour, birth.sex);  // DateError for no such date
-    const GanRow& gan = GanTable[static_cast<std::size_t>(DayGan(s) - 1)];
-    const ZhiRow& zhi = ZhiTable[static_cast<std::size_t>(DayZhi(s) - 1)];
+    return {DayGan(s), DayZhi(s)};
+}
+
+// The place in the cycle whose stem is gan and branch zhi: the one number
+// 0..59 that is gan - 1 modulo 10 and zhi - 1 modulo 12 (6 * 10 - 5 * 12 = 0,
+// and 6 = 1 mod 5, 5 = -1 mod 6 pick the two).
+constexpr int CycleOrder(Pillar p) noexcept { return ((6 * (p.gan - 1) - 5 * (p.zhi - 1)) % 60 + 60) % 60; }
+static_assert(CycleOrder({1, 1}) == 0 && CycleOrder({2, 2}) == 1 && CycleOrder({1, 11}) == 10 &&
+              CycleOrder({10, 12}) == 59 && CycleOrder({5, 1}) == 24);
+
+}  // namespace
+
+int DayPillarOrder(const ChartInput& birth) { return CycleOrder(DayPillarOf(birth)); }
+
+std::string DayPillarText(const ChartInput& birth) {
+    const Pillar p = DayPillarOf(birth);
+    const GanRow& gan = GanTable[static_cast<std::size_t>(p.gan - 1)];
+    const ZhiRow& zhi = ZhiTable[static_cast<std::size_t>(p.zhi - 1)];
     std::string text(gan.glyph);
     text += zhi.glyph;
     text += ' ';

@@ -84,6 +84,9 @@ std::optional<std::chrono::minutes> ParseClockTime(std::string_view text);
 std::string BirthDateText(const ChartInput& birth);
 std::string_view SexText(int sex) noexcept;
 std::string DayPillarText(const ChartInput& birth);
+// The day pillar's place in the sixty-day cycle, 0 (甲子) .. 59 (癸亥): the
+// order in which the card index sorts day pillars.
+int DayPillarOrder(const ChartInput& birth);
 // "15.05.1980 9:30"; the clock entry's date and time.
 std::string ClockText(const ClockEntry& clock);
 

@@ -594,17 +594,21 @@ bool CardIndex::CreateFile(const std::function<void(sql::Connection&)>& fill) {
     }
 }
 
-Card CardIndex::Insert(Card card) {
-    card.id = card.id > 0 ? card.id : 0;
-    if (!Open() && CreateFile([&card](Connection& db) { card.id = cards::Insert(db, card); })) {
+void CardIndex::Write(const std::function<void(sql::Connection&)>& change) {
+    if (!Open() && CreateFile(change)) {
         seenAbsent_ = false;
-        return card;
+        return;
     }
-    // The file was there, or another program made it first.
+    // The file was there, or another program made it first: the change goes
+    // into it (run anew: nothing of the first run was kept).
     if (!Open()) throw CardInvalid("", "файл картотеки исчез, пока его создавали");
     Transaction t(Db());
-    card.id = cards::Insert(Db(), card);
+    change(Db());
     t.Commit();
+}
+
+Card CardIndex::Insert(Card card) {
+    Write([&card](Connection& db) { card.id = cards::Insert(db, card); });
     return card;
 }
 
@@ -633,24 +637,35 @@ Card CardIndex::Update(const Card& card) {
     });
 }
 
-Card CardIndex::Remove(std::int64_t id) {
-    return Guarded(*this, "Карточка не удалена", [&]() -> Card {
+Card CardIndex::Remove(std::int64_t id) { return Remove(std::span<const std::int64_t>(&id, 1)).front(); }
+
+std::vector<Card> CardIndex::Remove(std::span<const std::int64_t> ids) {
+    return Guarded(*this, "Карточки не удалены", [&]() -> std::vector<Card> {
         if (!Open()) throw CardInvalid("", "картотеки больше нет");
         Transaction t(Db());
-        std::optional<Card> stored = SelectOne(Db(), id);
-        if (!stored) throw CardInvalid("", "этой карточки уже нет в картотеке");
+        std::vector<Card> removed;
         Statement s = Db().Prepare("DELETE FROM cards WHERE id = ?1");
-        s.Bind(1, id);
-        s.Run();
+        for (const std::int64_t id : ids) {
+            std::optional<Card> stored = SelectOne(Db(), id);
+            if (!stored) throw CardInvalid("", "карточки «" + std::to_string(id) + "» уже нет в картотеке");
+            s.Bind(1, id);
+            s.Run();
+            s.Reset();
+            removed.push_back(std::move(*stored));
+        }
         t.Commit();
-        return *stored;
+        return removed;
     });
 }
 
-void CardIndex::Restore(const Card& card) {
-    Guarded(*this, "Карточка не восстановлена", [&] {
-        CheckCard(card);
-        Insert(card);
+void CardIndex::Restore(const Card& card) { Restore(std::span<const Card>(&card, 1)); }
+
+void CardIndex::Restore(std::span<const Card> cards) {
+    Guarded(*this, "Карточки не восстановлены", [&] {
+        for (const Card& c : cards) CheckCard(c);
+        Write([&](Connection& db) {
+            for (const Card& c : cards) cards::Insert(db, c);
+        });
     });
 }
 
@@ -720,15 +735,8 @@ ImportSummary CardIndex::Import(const ImportPlan& plan, std::span<const Conflict
                 }
             }
         };
-        // No index yet: the import makes it, whole, as a first card would.
-        if (!Open() && CreateFile(fill)) {
-            seenAbsent_ = false;
-            return summary;
-        }
-        if (!Open()) throw CardInvalid("", "файл картотеки исчез, пока его создавали");
-        Transaction t(Db());
-        fill(Db());
-        t.Commit();
+        // With no index yet, the import makes it, whole, as a first card would.
+        Write(fill);
         return summary;
     });
 }

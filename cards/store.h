@@ -97,8 +97,11 @@ public:
     Card Update(const Card& card);
     // Deletes a card; returns it as it was, for Restore.
     Card Remove(std::int64_t id);
-    // Puts a removed card back as it was, under its old number.
+    // Deletes several cards at once, in one transaction.
+    std::vector<Card> Remove(std::span<const std::int64_t> ids);
+    // Puts removed cards back as they were, under their old numbers, in one transaction.
     void Restore(const Card& card);
+    void Restore(std::span<const Card> cards);
     // The groups the cards use, each once.
     std::vector<std::string> Groups();
     // The cards of the same person by SameNameAndBirth (another than card.id).
@@ -117,6 +120,9 @@ private:
     // Makes the file from what `fill` writes into a new database; false when
     // another program made it first (nothing is written then).
     bool CreateFile(const std::function<void(sql::Connection&)>& fill);
+    // Makes a change in one transaction; with no file yet, the file is made
+    // with the change in it.
+    void Write(const std::function<void(sql::Connection&)>& change);
     // Stores a card as it is, under its number when that is free.
     Card Insert(Card card);
 

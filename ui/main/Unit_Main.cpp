@@ -4,6 +4,10 @@
 #include "Unit_about.h"
 #include "accessible_chart.h"
 #include "application.h"
+#include "card_dialog.h"
+#include "cards/location.h"
+#include "cards/store.h"
+#include "cards_window.h"
 #include "chart_export.h"
 #include "detail_window.h"
 #include "keyboard.h"
@@ -136,6 +140,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
     ConnectHandlers();
     SetUpChartActions();
     SetUpDetailAction();
+    SetUpCardActions();
     SetChartOnScreen(std::nullopt);  // nothing to copy or detail before the first calculation
     SetUpAccessibility(*this);
     UseListStyle(*this);
@@ -207,6 +212,8 @@ QList<QAction*> TMainForm::ContextMenuActions() const {
     QList<QAction*> actions(chartActions_.begin(), chartActions_.end());
     if (detailAction_)
         actions << detailAction_;
+    if (saveCardAction_)
+        actions << saveCardAction_ << cardsAction_;
     return actions;
 }
 
@@ -218,8 +225,9 @@ void TMainForm::ShowChartMenu(const QPoint& globalPos) {
 
 void TMainForm::SetChartOnScreen(std::optional<ChartInput> in) {
     chart_ = in;
+    // The card index is there with a chart or without one.
     for (QAction* action : ContextMenuActions())
-        action->setEnabled(chart_.has_value());
+        action->setEnabled(chart_.has_value() || action == cardsAction_);
     RefreshDetail();  // an open detailed chart follows, empty while there is no chart
 }
 
@@ -245,6 +253,7 @@ void TMainForm::Calculate() {
     // Until this calculation has run to its end, what the window shows is no
     // chart of these inputs (nor, after an impossible date, of the lists).
     SetChartOnScreen(std::nullopt);
+    cardOnScreen_.reset();
     const ChartInput in{static_cast<unsigned>(ui_->ComboBox1->currentIndex() + 1),
                         static_cast<unsigned>(ui_->ComboBox2->currentIndex() + 1),
                         static_cast<unsigned>(ui_->ComboBox3->currentIndex() + 1924),
@@ -288,6 +297,66 @@ void TMainForm::FillDetail() {
     const auto* age = qobject_cast<VclLabel*>(Widget(WidgetId::Label_Age1));
     detail_->ShowChart(chart_ ? DescribeDetailed(state_) : std::nullopt,
                        age ? age->text() : QString());
+}
+
+void TMainForm::SetUpCardActions() {
+    saveCardAction_ = new QAction(QStringLiteral("Сохранить в картотеку…"), this);
+    saveCardAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    cardsAction_ = new QAction(QStringLiteral("Картотека…"), this);
+    cardsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    for (QAction* action : {saveCardAction_, cardsAction_}) addAction(action);
+    connect(saveCardAction_, &QAction::triggered, this, &TMainForm::SaveCardClick);
+    connect(cardsAction_, &QAction::triggered, this, &TMainForm::CardsClick);
+}
+
+cards::CardIndex& TMainForm::CardIndex() {
+    if (!cardIndex_) {
+        const std::optional<std::string> path = cards::CardsFilePath();
+        if (!path)
+            throw std::runtime_error("Картотеке негде храниться: не задана домашняя папка (переменные HOME и XDG_DATA_HOME)");
+        cardIndex_ = std::make_unique<cards::CardIndex>(*path);
+    }
+    return *cardIndex_;
+}
+
+void TMainForm::SaveCardClick() {
+    Guarded([this] {
+        if (!chart_) return;
+        cards::Card draft;
+        draft.birth = *chart_;
+        if (const auto saved = TCardDialog::SaveNew(CardIndex(), draft, this)) {
+            cardOnScreen_ = std::make_unique<cards::Card>(*saved);
+            if (cards_ && cards_->isVisible()) cards_->Reload();
+        }
+    });
+}
+
+void TMainForm::CardsClick() {
+    Guarded([this] {
+        cards::CardIndex& index = CardIndex();
+        if (!cards_) {
+            cards_ = new TCards(index, this);
+            connect(cards_, &TCards::OpenRequested, this, &TMainForm::ShowCard);
+        }
+        // Read before the window shows: a file that is not ours gives the
+        // error box, and the window stays closed.
+        cards_->Reload();
+        cards_->show();
+        cards_->raise();
+        cards_->activateWindow();
+    });
+}
+
+void TMainForm::ShowCard(const cards::Card& card) {
+    const std::array<int, 5> positions{static_cast<int>(card.birth.day) - 1, static_cast<int>(card.birth.month) - 1,
+                                       static_cast<int>(card.birth.year) - 1924, static_cast<int>(card.birth.hour) - 1,
+                                       card.birth.sex - 1};
+    const std::array<QComboBox*, 5> lists{ui_->ComboBox1, ui_->ComboBox2, ui_->ComboBox3, ui_->ComboBox4, ui_->ComboBox5};
+    for (std::size_t i = 0; i < lists.size(); ++i) lists[i]->setCurrentIndex(positions[i]);
+    Button2Click();
+    if (chart_ == card.birth) cardOnScreen_ = std::make_unique<cards::Card>(card);
+    activateWindow();
+    raise();
 }
 
 void TMainForm::Button3Click() {
