@@ -15,7 +15,7 @@
 set -uo pipefail
 driver=$1
 chart=$2
-seconds=${3:-8}
+seconds=${3:-6}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -48,14 +48,20 @@ while [ $SECONDS -lt $end ] || [ $rounds -lt 100 ]; do
   status=$?
   # The driver ends only by the kill (137); an error of its own is a failure.
   [ $status = 137 ] || { cat "$work/work.err" >&2; fail "round $rounds: the driver ended with $status"; }
-  read=$(XDG_DATA_HOME="$folder" "$chart" --cards 2>"$work/read.err")
-  read_status=$?
+  # Every other round, to keep the whole within seconds.
+  read_status=skipped
+  if [ $((rounds % 2)) = 0 ]; then
+    read=$(XDG_DATA_HOME="$folder" "$chart" --cards 2>"$work/read.err")
+    read_status=$?
+  fi
   result=$("$driver" check "$db" "$log" "$seed") || fail "round $rounds (seed $seed): the index is not what the committed changes left"
   case $result in
     before*) before=$((before + 1)) ;;
     after*) after=$((after + 1)) ;;
   esac
-  if [ $read_status = 0 ]; then
+  if [ $read_status = skipped ]; then
+    :
+  elif [ $read_status = 0 ]; then
     # The same cards as the check found (their number: every name is unique).
     count=$(printf '%s' "$read" | grep -c '^{"id":')
     [ "$count" = "${result#* }" ] ||

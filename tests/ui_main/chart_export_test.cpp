@@ -395,11 +395,13 @@ void ChartExportTest::contextMenu() {
     }
     QTRY_VERIFY(watch.seen);
     const QStringList texts = {QStringLiteral("Копировать карту"), QStringLiteral("Сохранить карту…"),
-                               QStringLiteral("Печать…"), QStringLiteral("Подробная карта")};
+                               QStringLiteral("Печать…"), QStringLiteral("Подробная карта"),
+                               QStringLiteral("Сохранить в картотеку…"), QStringLiteral("Картотека…")};
     QCOMPARE(watch.Menu().texts, texts);
     QCOMPARE(watch.Menu().accessibleNames, texts);
-    QCOMPARE(watch.Menu().shortcuts, (QStringList{"Ctrl+C", "Ctrl+S", "Ctrl+P", "Ctrl+D"}));
-    QCOMPARE(watch.Menu().enabled, (QList<bool>{calculated, calculated, calculated, calculated}));
+    QCOMPARE(watch.Menu().shortcuts, (QStringList{"Ctrl+C", "Ctrl+S", "Ctrl+P", "Ctrl+D", "Ctrl+K", "Ctrl+O"}));
+    // The card index opens with a chart on screen or without one.
+    QCOMPARE(watch.Menu().enabled, (QList<bool>{calculated, calculated, calculated, calculated, calculated, true}));
 }
 
 // An entry chosen in the menu does what its key does.
