@@ -65,63 +65,92 @@ constexpr char32_t CaseFold(char32_t c) noexcept {
 static_assert(CaseFold(U'Q') == U'q' && CaseFold(0x0401) == YoLower && CaseFold(0x042F) == 0x044F);
 static_assert(CaseFold(0x0100) == 0x0101 && CaseFold(0x0101) == 0x0101 && CaseFold(0x00D7) == 0x00D7);
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+// The folded form of every code point below U+0580 (Latin, Greek, Cyrillic,
+// Armenian: nearly all the text of a card), looked up rather than searched
+// for: folding the texts of ten thousand cards, as the card index window
+// does when it opens, took a third of its 150 ms that way.
+constexpr char32_t TableEnd = 0x0580;
+constexpr auto SmallFold = [] {
+    std::array<char16_t, TableEnd> table{};
+    for (char32_t c = 0; c < TableEnd; ++c) {
+        const char32_t f = CaseFold(c);
+        table[c] = static_cast<char16_t>(f == YoLower ? YeLower : f);
     }
+    return table;
+}();
+static_assert(SmallFold[0x0401] == YeLower && SmallFold[U'Z'] == U'z' && SmallFold[0x017F] == U's');
+
+// Writes a code point as UTF-8; returns the end.
+char* PutUtf8(char* p, char32_t c) noexcept {
+    if (c < 0x80) {
+        *p++ = static_cast<char>(c);
+    } else if (c < 0x800) {
+        *p++ = static_cast<char>(0xC0 | (c >> 6));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *p++ = static_cast<char>(0xE0 | (c >> 12));
+        *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        *p++ = static_cast<char>(0xF0 | (c >> 18));
+        *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return p;
 }
 
 }  // namespace
 
 char32_t FoldCodePoint(char32_t c) noexcept {
+    if (c < TableEnd) return SmallFold[c];
     const char32_t folded = CaseFold(c);
     return folded == YoLower ? YeLower : folded;
 }
 
 std::string FoldForSearch(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
+    // No folded form is longer than its letter, so the text fits in the
+    // bytes of the input.
+    std::string out(utf8.size(), '\0');
+    char* p = out.data();
+    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t size = utf8.size();
     std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
+    while (i < size) {
+        const unsigned char b = in[i];
         if (b < 0x80) {
-            out += static_cast<char>(b >= 'A' && b <= 'Z' ? b + 32 : b);
+            *p++ = static_cast<char>(b >= 'A' && b <= 'Z' ? b + 32 : b);
             ++i;
             continue;
         }
-        // The length of the sequence by its lead byte; a sequence that is not
-        // UTF-8 (a stray byte, one cut short) passes one byte at a time.
-        const std::size_t length = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
-        char32_t c = length == 2 ? b & 0x1F : length == 3 ? b & 0x0F : b & 0x07;
-        bool whole = length != 0 && i + length <= utf8.size();
+        // Two bytes (Cyrillic and the rest below U+0800), the common case.
+        if (b >= 0xC2 && b <= 0xDF && i + 1 < size && (in[i + 1] & 0xC0) == 0x80) {
+            const char32_t c = (char32_t{b & 0x1Fu} << 6) | (in[i + 1] & 0x3Fu);
+            p = PutUtf8(p, FoldCodePoint(c));
+            i += 2;
+            continue;
+        }
+        // The length of a longer sequence by its lead byte; a sequence that
+        // is not UTF-8 (a stray byte, one cut short) passes a byte at a time.
+        const std::size_t length = b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+        char32_t c = length == 3 ? b & 0x0Fu : b & 0x07u;
+        bool whole = length != 0 && i + length <= size;
         for (std::size_t k = 1; whole && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + k]);
-            whole = (next & 0xC0) == 0x80;
-            c = (c << 6) | (next & 0x3F);
+            whole = (in[i + k] & 0xC0) == 0x80;
+            c = (c << 6) | (in[i + k] & 0x3Fu);
         }
         // Overlong and surrogate forms are not UTF-8 either.
         whole = whole && !(length == 3 && c < 0x800) && !(length == 4 && (c < 0x10000 || c > 0x10FFFF)) &&
                 !(c >= 0xD800 && c <= 0xDFFF);
         if (!whole) {
-            out += utf8[i];
+            *p++ = static_cast<char>(b);
             ++i;
             continue;
         }
-        AppendUtf8(out, FoldCodePoint(c));
+        p = PutUtf8(p, FoldCodePoint(c));
         i += length;
     }
+    out.resize(static_cast<std::size_t>(p - out.data()));
     return out;
 }
 

@@ -13,7 +13,6 @@
 #include "window_look.h"
 
 #include <QAbstractTableModel>
-#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -25,7 +24,6 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QShortcut>
-#include <QSortFilterProxyModel>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -61,70 +59,75 @@ QString DocumentsFolder() {
 
 }  // namespace
 
-// The cards as rows of the table, each with what showing, searching and
-// sorting it needs made once, when the cards are read: a keystroke in the
-// search field or a click on a heading then only compares what is there.
+// The cards as rows of the table. Each card's search text (its name, group
+// and notes folded: case and ё/е aside) is made once, when the cards are
+// read; the table's order is kept as a list of the cards sorted by the
+// chosen column, and the rows are the cards of that list the search leaves.
+// So a keystroke is one pass over the search texts, in the order already
+// there (and, as the search grows, over the rows it left before), and the
+// texts of a row are made only when the table paints it. A filter and sort
+// model over a model of every row, with Russian collation keys, took most
+// of the window's 150 ms to open and of a keystroke's 16 ms.
 class TCards::Rows final : public QAbstractTableModel {
 public:
-    explicit Rows(QObject* parent) : QAbstractTableModel(parent) {
-        collator_.setLocale(QLocale(QLocale::Russian, QLocale::Russia));
-        collator_.setCaseSensitivity(Qt::CaseInsensitive);
-        collator_.setNumericMode(true);
-    }
+    using QAbstractTableModel::QAbstractTableModel;
 
     void SetCards(std::vector<cards::Card> cards) {
         beginResetModel();
-        rows_.clear();
-        rows_.reserve(cards.size());
+        entries_.clear();
+        entries_.reserve(cards.size());
         for (cards::Card& c : cards) {
-            std::array<QString, ColumnCount> texts{
-                ToQString(c.name), ToQString(cards::BirthDateText(c.birth)), ToQString(HourListText(c.birth.hour)),
-                ToQString(cards::SexText(c.birth.sex)), ToQString(cards::DayPillarText(c.birth)), ToQString(c.group)};
-            std::string search = cards::FoldForSearch(c.name + '\n' + c.group + '\n' + c.notes);
-            const int order = cards::DayPillarOrder(c.birth);
-            QCollatorSortKey nameKey = collator_.sortKey(texts[NameColumn]);
-            QCollatorSortKey groupKey = collator_.sortKey(texts[GroupColumn]);
-            rows_.push_back(Row{std::move(c), std::move(texts), std::move(search), order, std::move(nameKey),
-                                std::move(groupKey)});
+            std::string search = cards::FoldForSearch(c.name);
+            const std::size_t nameEnd = search.size();
+            search += '\n';
+            search += cards::FoldForSearch(c.group);
+            const std::size_t groupEnd = search.size();
+            search += '\n';
+            search += cards::FoldForSearch(c.notes);
+            entries_.push_back(Entry{std::move(c), std::move(search), nameEnd, groupEnd, -1});
         }
+        order_.resize(entries_.size());
+        for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<int>(i);
+        Sort();
+        Filter(false);
         endResetModel();
     }
 
-    const cards::Card& CardAt(int row) const { return rows_[static_cast<std::size_t>(row)].card; }
-    int Count() const noexcept { return static_cast<int>(rows_.size()); }
+    // Leaves the rows whose texts hold `folded`; the rows keep their order.
+    void SetSearch(std::string folded) {
+        if (folded == search_) return;
+        // Typed on: what the longer text finds lies among what the shorter found.
+        const bool narrower = !search_.empty() && folded.find(search_) != std::string::npos;
+        search_ = std::move(folded);
+        beginResetModel();
+        Filter(narrower);
+        endResetModel();
+    }
+    bool Searching() const noexcept { return !search_.empty(); }
 
-    bool Matches(int row, const std::string& folded) const {
-        return rows_[static_cast<std::size_t>(row)].search.find(folded) != std::string::npos;
+    int Count() const noexcept { return static_cast<int>(entries_.size()); }
+    int Shown() const noexcept { return static_cast<int>(rows_.size()); }
+    const cards::Card& CardAt(int row) const { return At(row).card; }
+    // The row of a card, or -1 when the search hides it.
+    int RowOf(std::int64_t id) const {
+        for (int r = 0; r < Shown(); ++r)
+            if (CardAt(r).id == id) return r;
+        return -1;
     }
 
-    bool Less(int column, int a, int b) const {
-        const Row& x = rows_[static_cast<std::size_t>(a)];
-        const Row& y = rows_[static_cast<std::size_t>(b)];
-        const ChartInput& p = x.card.birth;
-        const ChartInput& q = y.card.birth;
-        switch (column) {
-        case DateColumn: return std::tie(p.year, p.month, p.day, p.hour) < std::tie(q.year, q.month, q.day, q.hour);
-        case HourColumn: return p.hour < q.hour;
-        case SexColumn: return p.sex < q.sex;
-        case PillarColumn: return x.pillarOrder < y.pillarOrder;
-        case GroupColumn: return x.groupKey.compare(y.groupKey) < 0;
-        default: return x.nameKey.compare(y.nameKey) < 0;
-        }
-    }
-
-    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : Count(); }
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : Shown(); }
     int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : ColumnCount; }
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid()) return {};
-        const Row& r = rows_[static_cast<std::size_t>(index.row())];
-        if (role == Qt::DisplayRole) return r.texts[static_cast<std::size_t>(index.column())];
+        const cards::Card& c = CardAt(index.row());
+        if (role == Qt::DisplayRole) return Text(c, index.column());
         // A screen reader names the cell by its column, then reads it.
         if (role == Qt::AccessibleTextRole)
             return QString::fromUtf8(ColumnCaptions[static_cast<std::size_t>(index.column())]) + QStringLiteral(": ") +
-                   r.texts[static_cast<std::size_t>(index.column())];
-        if (role == Qt::ToolTipRole && index.column() == NameColumn && !r.card.notes.empty())
-            return ToQString(r.card.notes.substr(0, 500));
+                   Text(c, index.column());
+        if (role == Qt::ToolTipRole && index.column() == NameColumn && !c.notes.empty())
+            return ToQString(c.notes.substr(0, 500));
         return {};
     }
 
@@ -134,42 +137,92 @@ public:
         return QAbstractTableModel::headerData(section, orientation, role);
     }
 
+    // A click on a heading: the chosen rows stay chosen (the view keeps them
+    // as persistent indexes, moved here to their new rows).
+    void sort(int column, Qt::SortOrder order) override {
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        const QModelIndexList before = persistentIndexList();
+        std::vector<int> entries;
+        for (const QModelIndex& i : before) entries.push_back(rows_[static_cast<std::size_t>(i.row())]);
+        column_ = column;
+        sortOrder_ = order;
+        Sort();
+        std::vector<int> rowOf(entries_.size(), -1);
+        Filter(false);
+        for (std::size_t r = 0; r < rows_.size(); ++r) rowOf[static_cast<std::size_t>(rows_[r])] = static_cast<int>(r);
+        QModelIndexList after;
+        for (int k = 0; k < before.size(); ++k)
+            after << index(rowOf[static_cast<std::size_t>(entries[static_cast<std::size_t>(k)])], before[k].column());
+        changePersistentIndexList(before, after);
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+
 private:
-    struct Row {
+    struct Entry {
         cards::Card card;
-        std::array<QString, ColumnCount> texts;
-        std::string search;
-        int pillarOrder;
-        QCollatorSortKey nameKey;
-        QCollatorSortKey groupKey;
+        std::string search;  // name, group, notes, folded, a line each
+        std::size_t nameEnd;
+        std::size_t groupEnd;
+        int pillar;  // the day pillar's place in the cycle; -1 until sorted by it
     };
-    QCollator collator_;
-    std::vector<Row> rows_;
-};
 
-// The rows the search leaves, in the order of the chosen column.
-class TCards::Filter final : public QSortFilterProxyModel {
-public:
-    Filter(Rows& rows, QObject* parent) : QSortFilterProxyModel(parent), rows_(rows) { setSourceModel(&rows); }
+    const Entry& At(int row) const { return entries_[static_cast<std::size_t>(rows_[static_cast<std::size_t>(row)])]; }
 
-    void SetSearch(std::string folded) {
-        if (folded == search_) return;
-        search_ = std::move(folded);
-        invalidateFilter();
-    }
-    bool Searching() const noexcept { return !search_.empty(); }
-
-protected:
-    bool filterAcceptsRow(int row, const QModelIndex&) const override {
-        return search_.empty() || rows_.Matches(row, search_);
-    }
-    bool lessThan(const QModelIndex& a, const QModelIndex& b) const override {
-        return rows_.Less(a.column(), a.row(), b.row());
+    static QString Text(const cards::Card& c, int column) {
+        switch (column) {
+        case DateColumn: return ToQString(cards::BirthDateText(c.birth));
+        case HourColumn: return ToQString(HourListText(c.birth.hour));
+        case SexColumn: return ToQString(cards::SexText(c.birth.sex));
+        case PillarColumn: return ToQString(cards::DayPillarText(c.birth));
+        case GroupColumn: return ToQString(c.group);
+        default: return ToQString(c.name);
+        }
     }
 
-private:
-    Rows& rows_;
+    // Names and groups sort by their folded form: for Russian, the order of
+    // the alphabet (ё with е), Latin before Cyrillic, case aside.
+    bool Less(Entry& x, Entry& y) const {
+        const ChartInput& p = x.card.birth;
+        const ChartInput& q = y.card.birth;
+        switch (column_) {
+        case DateColumn: return std::tie(p.year, p.month, p.day, p.hour) < std::tie(q.year, q.month, q.day, q.hour);
+        case HourColumn: return p.hour < q.hour;
+        case SexColumn: return p.sex < q.sex;
+        case PillarColumn:
+            if (x.pillar < 0) x.pillar = cards::DayPillarOrder(p);
+            if (y.pillar < 0) y.pillar = cards::DayPillarOrder(q);
+            return x.pillar < y.pillar;
+        case GroupColumn:
+            return std::string_view(x.search).substr(x.nameEnd + 1, x.groupEnd - x.nameEnd - 1) <
+                   std::string_view(y.search).substr(y.nameEnd + 1, y.groupEnd - y.nameEnd - 1);
+        default: return std::string_view(x.search).substr(0, x.nameEnd) < std::string_view(y.search).substr(0, y.nameEnd);
+        }
+    }
+
+    void Sort() {
+        std::stable_sort(order_.begin(), order_.end(), [this](int a, int b) {
+            Entry& x = entries_[static_cast<std::size_t>(a)];
+            Entry& y = entries_[static_cast<std::size_t>(b)];
+            return sortOrder_ == Qt::AscendingOrder ? Less(x, y) : Less(y, x);
+        });
+    }
+
+    void Filter(bool narrower) {
+        const std::vector<int>& from = narrower ? rows_ : order_;
+        std::vector<int> rows;
+        rows.reserve(from.size());
+        for (const int e : from)
+            if (search_.empty() || entries_[static_cast<std::size_t>(e)].search.find(search_) != std::string::npos)
+                rows.push_back(e);
+        rows_ = std::move(rows);
+    }
+
+    std::vector<Entry> entries_;
+    std::vector<int> order_;  // every entry, in the table's order
+    std::vector<int> rows_;   // the entries the search leaves, in that order
     std::string search_;
+    int column_ = NameColumn;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };
 
 TCards::TCards(cards::CardIndex& index, QWidget* parent)
@@ -181,9 +234,8 @@ TCards::TCards(cards::CardIndex& index, QWidget* parent)
     ui_->setupUi(this);
 
     rows_ = new Rows(this);
-    filter_ = new Filter(*rows_, this);
     QTableView& t = *ui_->Table;
-    t.setModel(filter_);
+    t.setModel(rows_);
     t.sortByColumn(NameColumn, Qt::AscendingOrder);
     t.verticalHeader()->hide();
     t.horizontalHeader()->setStretchLastSection(true);
@@ -204,8 +256,8 @@ TCards::TCards(cards::CardIndex& index, QWidget* parent)
     connect(ui_->Edit_Search, &QLineEdit::returnPressed, this, [this] { Guarded([this] { OpenClick(); }); });
     connect(&t, &QTableView::activated, this, [this] { Guarded([this] { OpenClick(); }); });
     connect(t.selectionModel(), &QItemSelectionModel::selectionChanged, this, &TCards::UpdateButtons);
-    connect(filter_, &QAbstractItemModel::modelReset, this, &TCards::UpdateButtons);
-    connect(filter_, &QAbstractItemModel::layoutChanged, this, &TCards::UpdateButtons);
+    connect(rows_, &QAbstractItemModel::modelReset, this, &TCards::UpdateButtons);
+    connect(rows_, &QAbstractItemModel::layoutChanged, this, &TCards::UpdateButtons);
     connect(ui_->Button_Open, &QPushButton::clicked, this, [this] { Guarded([this] { OpenClick(); }); });
     connect(ui_->Button_Edit, &QPushButton::clicked, this, [this] { Guarded([this] { EditClick(); }); });
     connect(ui_->Button_Delete, &QPushButton::clicked, this, [this] { Guarded([this] { DeleteClick(); }); });
@@ -244,7 +296,7 @@ void TCards::SetUpKeys() {
 bool TCards::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui_->Edit_Search && event->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(event)->key();
-        if ((k == Qt::Key_Down || k == Qt::Key_PageDown) && filter_->rowCount() > 0) {
+        if ((k == Qt::Key_Down || k == Qt::Key_PageDown) && rows_->Shown() > 0) {
             ui_->Table->setFocus();
             if (!ui_->Table->currentIndex().isValid()) ui_->Table->selectRow(0);
             return true;
@@ -268,28 +320,30 @@ void TCards::Fill(std::vector<cards::Card> cards) {
 
 void TCards::Choose(const std::vector<std::int64_t>& ids) {
     QTableView& t = *ui_->Table;
-    t.clearSelection();
-    QModelIndex first;
-    for (int r = 0; r < filter_->rowCount(); ++r) {
-        const QModelIndex at = filter_->index(r, 0);
-        if (std::ranges::count(ids, rows_->CardAt(filter_->mapToSource(at).row()).id) == 0) continue;
-        if (!first.isValid()) first = at;
-        t.selectionModel()->select(at, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QItemSelection selection;
+    int first = -1;
+    for (const std::int64_t id : ids) {
+        const int row = rows_->RowOf(id);
+        if (row < 0) continue;
+        if (first < 0 || row < first) first = row;
+        selection.select(rows_->index(row, 0), rows_->index(row, ColumnCount - 1));
     }
-    if (!first.isValid() && filter_->rowCount() > 0) {
-        first = filter_->index(0, 0);
-        t.selectionModel()->select(first, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    // None of them shown: the first row.
+    if (first < 0 && rows_->Shown() > 0) {
+        first = 0;
+        selection.select(rows_->index(0, 0), rows_->index(0, ColumnCount - 1));
     }
-    if (first.isValid()) {
-        t.selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
-        t.scrollTo(first);
+    t.selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (first >= 0) {
+        t.selectionModel()->setCurrentIndex(rows_->index(first, 0), QItemSelectionModel::NoUpdate);
+        t.scrollTo(rows_->index(first, 0));
     }
     UpdateButtons();
 }
 
 void TCards::SearchChanged() {
     const std::vector<cards::Card> chosen = ChosenCards();
-    filter_->SetSearch(cards::FoldForSearch(ToUtf8(ui_->Edit_Search->text())));
+    rows_->SetSearch(cards::FoldForSearch(ToUtf8(ui_->Edit_Search->text())));
     std::vector<std::int64_t> ids;
     for (const cards::Card& c : chosen) ids.push_back(c.id);
     Choose(ids);
@@ -298,8 +352,8 @@ void TCards::SearchChanged() {
 
 void TCards::UpdateCount() {
     const int all = rows_->Count();
-    const QString text = filter_->Searching()
-                             ? QStringLiteral("Найдено: %1 из %2").arg(filter_->rowCount()).arg(all)
+    const QString text = rows_->Searching()
+                             ? QStringLiteral("Найдено: %1 из %2").arg(rows_->Shown()).arg(all)
                              : QStringLiteral("Карточек: %1").arg(all);
     ui_->Label_Count->setText(text);
     ui_->Table->setAccessibleDescription(text + QStringLiteral(". Enter открывает карту, F2 — изменить, Delete — удалить"));
@@ -320,8 +374,7 @@ void TCards::UpdateButtons() {
 
 std::vector<cards::Card> TCards::ShownCards() const {
     std::vector<cards::Card> shown;
-    for (int r = 0; r < filter_->rowCount(); ++r)
-        shown.push_back(rows_->CardAt(filter_->mapToSource(filter_->index(r, 0)).row()));
+    for (int r = 0; r < rows_->Shown(); ++r) shown.push_back(rows_->CardAt(r));
     return shown;
 }
 
@@ -329,7 +382,7 @@ std::vector<cards::Card> TCards::ChosenCards() const {
     QModelIndexList chosen = ui_->Table->selectionModel()->selectedRows();
     std::ranges::sort(chosen, [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     std::vector<cards::Card> cards;
-    for (const QModelIndex& i : chosen) cards.push_back(rows_->CardAt(filter_->mapToSource(i).row()));
+    for (const QModelIndex& i : chosen) cards.push_back(rows_->CardAt(i.row()));
     return cards;
 }
 
@@ -376,9 +429,8 @@ void TCards::DeleteClick() {
     const int next = ui_->Table->currentIndex().row();
     deleted_ = index_.Remove(ids);
     Reload();
-    if (filter_->rowCount() > 0) {
-        const QModelIndex at = filter_->index(std::clamp(next, 0, filter_->rowCount() - 1), 0);
-        Choose({rows_->CardAt(filter_->mapToSource(at).row()).id});
+    if (rows_->Shown() > 0) {
+        Choose({rows_->CardAt(std::clamp(next, 0, rows_->Shown() - 1)).id});
     }
     UpdateButtons();
 }

@@ -4,9 +4,9 @@
 // cards opened, edited, deleted (with "Отменить" for the last deletion while
 // the window is open), exported and imported.
 //
-// CardIndex::All -> a row for each card, with its texts, its search text
-//   (folded: case and ё/е ignored) and its sort keys made once
-//   -> a filter and sort model -> the table
+// CardIndex::All -> a row for each card, with its search text (folded: case
+//   and ё/е ignored) made once -> sorted by the chosen column, filtered by
+//   the search -> the table
 // Enter or a double click -> OpenRequested(card): the main window sets its
 // lists and calculates.
 //
@@ -24,7 +24,6 @@
 
 class QLineEdit;
 class QMenu;
-class QSortFilterProxyModel;
 class QTableView;
 
 namespace Ui {
@@ -71,7 +70,6 @@ protected:
 
 private:
     class Rows;
-    class Filter;
 
     void SetUpKeys();
     void Fill(std::vector<cards::Card> cards);
@@ -82,8 +80,7 @@ private:
 
     std::unique_ptr<Ui::TCards> ui_;
     cards::CardIndex& index_;
-    Rows* rows_ = nullptr;      // owned by this window
-    Filter* filter_ = nullptr;  // owned by this window
+    Rows* rows_ = nullptr;  // owned by this window
     QMenu* exportMenu_ = nullptr;
     std::vector<cards::Card> deleted_;  // the last deletion, for "Отменить"
     bool placed_ = false;
