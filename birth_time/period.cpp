@@ -60,15 +60,15 @@ Note OtherSchool(local_days trueDay, seconds timeOfDay, const Period& period) {
     AppendTrueSolar(text, timeOfDay);
     text += " — час Крысы (子), которым в этой программе начинаются следующие сутки: карта строится на ";
     AppendDate(text, period.date);
-    text += ", 0:00—1:00 (";
+    text += ", 0:00—1:00, ";
     AppendDayAndHour(text, shown);
-    text += "). В школе, где сутки сменяются в полночь, день остаётся ";
+    text += ". В школе, где сутки сменяются в полночь, день остаётся прежним — ";
     AppendDate(text, year_month_day{trueDay});
-    text += " (";
+    text += ", ";
     AppendPillar(text, DayGan(keptDay), DayZhi(keptDay));
-    text += "), а час — ";
+    text += ", а час тот же — ";
     AppendPillar(text, HourGan(shown), 1);
-    text += ", час Крысы следующего дня, продолжающий шестидесятеричный цикл; такую карту окно показать не может.";
+    text += ": час Крысы следующего дня, продолжающий шестидесятеричный цикл. Такую карту окно показать не может.";
     return {NoteKind::OtherMidnightSchool, std::move(text)};
 }
 

@@ -15,8 +15,10 @@ Checked:
   - every clock change of Europe/Moscow from 1924 to 2007, found in the
     database: each skipped minute range gives an error, each repeated one
     its first reading, and with --later its second; the minutes around;
-  - the dates the help's clock section gives for Moscow's clock changes
-    (the elements marked data-clock-change in TAVOLKIN.HLP).
+  - what the help's clock section states: the dates of Moscow's clock
+    changes, its table of the equation of time and its worked example (the
+    elements marked data-clock-change, data-eot and data-clock-example in
+    TAVOLKIN.HLP).
 
 Usage: birth_time_check.py --chart build-dev/bin/korvilen-chart [--help-file resources/help/TAVOLKIN.HLP]
 """
@@ -239,12 +241,63 @@ def check(birth, got):
     return problems
 
 
-def help_dates(help_file):
-    """The help's Moscow clock changes: <span data-clock-change="1984-04-01T00:00 +1">."""
+def clock_section(help_file):
     text = open(help_file, encoding="utf-8").read()
     section = text[text.index('<a name="clock">'):]
-    section = section[:section.index("<!-- ====")]
-    return re.findall(r'data-clock-change="(\d{4}-\d\d-\d\dT\d\d:\d\d) ([+-]\d)"', section)
+    return section[:section.index("<!-- ====")]
+
+
+def help_problems(help_file, changes, chart):
+    """What the help's clock section states against the database, the formula
+    and korvilen-chart: every element marked data-clock-change="1984-04-01T00:00 +1"
+    (the clocks' reading as they changed, and by how many hours) must be a
+    change of Moscow's clocks; every data-eot="MM-DD" cell the equation of time
+    on that day in every year 1924-2007 within half a minute; the paragraph
+    marked data-clock-example="D M Y HH:MM ZONE LON SEX" must give the steps'
+    figures as korvilen-chart prints them."""
+    section = clock_section(help_file)
+    problems = []
+    known = {((at + before).replace(tzinfo=None), round((after - before).total_seconds() / 3600))
+             for at, before, after in changes}
+    stated = re.findall(r'data-clock-change="(\d{4}-\d\d-\d\dT\d\d:\d\d) ([+-]\d)"', section)
+    if len(stated) < 10:
+        problems.append(f"the help's clock section marks {len(stated)} clock changes")
+    for when, hours in stated:
+        if (dt.datetime.fromisoformat(when), int(hours)) not in known:
+            problems.append(f"the help's clock change {when} {hours} h is not in the database")
+
+    cells = re.findall(r'data-eot="(\d\d)-(\d\d)">([−+])(\d+),(\d)<', section)
+    if len(cells) != 24:
+        problems.append(f"the help's table of the equation of time has {len(cells)} cells, not 24")
+    for month, day, sign, whole, tenth in cells:
+        value = (-1 if sign == "−" else 1) * (int(whole) + int(tenth) / 10)
+        for year in range(1924, 2008):
+            eot = equation_of_time(dt.datetime(year, int(month), int(day), 9))  # noon in Moscow
+            if abs(eot - value) > 0.5:
+                problems.append(f"the help gives {value} min on {day}.{month}, the formula {eot:.2f} in {year}")
+                break
+
+    example = re.search(r'<p data-clock-example="([^"]*)">(.*?)</p>', section, re.S)
+    if not example:
+        problems.append("the help's clock section has no marked example")
+        return problems
+    d, m, y, clock, zone, lon, sex = example.group(1).split()
+    steps = subprocess.run([chart, "--clock", clock, "--zone", zone, "--longitude", lon, d, m, y, sex],
+                           stdout=subprocess.PIPE, check=True).stdout.decode()
+    words = re.sub(r"\s+", " ", re.sub(r"<[^>]+>", "", example.group(2)).replace("&nbsp;", " "))
+    figures = {
+        "utc": re.search(r"Всемирное время \(UTC\): [^,]+, (\d+:\d\d)", steps).group(1),
+        "mean solar": re.search(r"Среднее солнечное время: [^,]+, (\d+:\d\d:\d\d) \(UTC \+ ([^)]*)\)", steps).groups(),
+        "equation of time": re.search(r"Уравнение времени: (\S+) мин", steps).group(1),
+        "true solar": re.search(r"Истинное солнечное время: [^,]+, (\d+:\d\d:\d\d)", steps).group(1),
+        "period": re.search(r"Для карты: [^,]+, (\S+)", steps).group(1),
+        "zone": re.search(r"Часовой пояс: [^:]+: (\S+) — [^,]+, (\S+)", steps).groups(),
+    }
+    for what, found in figures.items():
+        for figure in (found if isinstance(found, tuple) else (found,)):
+            if figure not in words:
+                problems.append(f"the help's example lacks the {what} {figure!r} that korvilen-chart gives")
+    return problems
 
 
 def main():
@@ -263,16 +316,7 @@ def main():
                 problems.append(f"{birth.line()}{' --later' if later else ''} ({birth.why}): {p}")
 
     if args.help_file:
-        # Each date the help gives must be one of the database's changes, at
-        # that wall-clock time, in that direction.
-        known = {((at + before).replace(tzinfo=None), round((after - before).total_seconds() / 3600))
-                 for at, before, after in changes}
-        stated = help_dates(args.help_file)
-        if not stated:
-            problems.append("the help's clock section marks no clock change")
-        for when, hours in stated:
-            if (dt.datetime.fromisoformat(when), int(hours)) not in known:
-                problems.append(f"the help's clock change {when} {hours} h is not in the database")
+        problems += help_problems(args.help_file, changes, args.chart)
 
     for p in problems[:40]:
         print(p)

@@ -209,9 +209,10 @@ TEST(BirthTimeTest, LateRatHourMovesToTheNextDayAndNamesTheOtherSchool) {
     const std::string& text = NoteOf(notes, NoteKind::OtherMidnightSchool).text;
     // This program: 16 May, day 己丑 and its Rat hour 甲子; the other school:
     // day 戊子 of 15 May with the same hour 甲子, the next day's Rat hour.
-    EXPECT_NE(text.find("16 мая 1980, 0:00—1:00 (день 己丑 (Цзи Чоу), час 甲子 (Цзя Цзы))"), std::string::npos)
+    EXPECT_NE(text.find("16 мая 1980, 0:00—1:00, день 己丑 (Цзи Чоу), час 甲子 (Цзя Цзы)."), std::string::npos)
         << text;
-    EXPECT_NE(text.find("день остаётся 15 мая 1980 (戊子 (У Цзы)), а час — 甲子 (Цзя Цзы)"), std::string::npos)
+    EXPECT_NE(text.find("день остаётся прежним — 15 мая 1980, 戊子 (У Цзы), а час тот же — 甲子 (Цзя Цзы)"),
+              std::string::npos)
         << text;
     EXPECT_FALSE(HasNote(notes, NoteKind::NearBoundary));
 
