@@ -1,0 +1,214 @@
+#include "places/places.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "places/fold.h"
+#include "places/place_list.h"
+
+namespace korvilen::places {
+namespace {
+
+using detail::FormerName;
+
+// What a search compares, folded once at the first search (about 2 ms for
+// the whole list, scripts/bench-places.sh): a plain scan over these answers
+// any keystroke in well under a millisecond, so no index is kept.
+struct SearchKey {
+    std::string name;                 // the Russian name
+    std::string latin;                // the Latin name
+    std::vector<std::string> former;  // former names
+    std::string words;                // all of them, the words a query word may begin
+    std::string area;                 // region and country
+};
+
+const std::vector<SearchKey>& SearchKeys() {
+    static const std::vector<SearchKey> keys = [] {
+        const std::span<const Place> places = detail::PlaceList();
+        std::vector<SearchKey> built(places.size());
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            SearchKey& k = built[i];
+            k.name = FoldForSearch(places[i].name);
+            k.latin = FoldForSearch(places[i].latinName);
+            k.words = k.name + ' ' + k.latin;
+            std::string area(places[i].region);
+            area += ' ';
+            area += places[i].country;
+            k.area = FoldForSearch(area);
+        }
+        for (const FormerName& f : detail::FormerNameList()) {
+            SearchKey& k = built[f.place];
+            k.former.push_back(FoldForSearch(f.name));
+            k.words += ' ';
+            k.words += k.former.back();
+        }
+        return built;
+    }();
+    return keys;
+}
+
+// The words of a folded text, longest first: matched in this order each
+// takes the first free word it begins, and no later (shorter) query word can
+// need that word more, since a shorter word beginning the same place word is
+// a beginning of the longer one and so fits every word the longer one fits.
+std::vector<std::string_view> WordsLongestFirst(std::string_view folded) {
+    std::vector<std::string_view> words;
+    std::size_t start = 0;
+    while (start < folded.size()) {
+        std::size_t end = folded.find(' ', start);
+        if (end == std::string_view::npos) end = folded.size();
+        words.push_back(folded.substr(start, end - start));
+        start = end + 1;
+    }
+    std::stable_sort(words.begin(), words.end(),
+                     [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
+    return words;
+}
+
+// Whether each query word begins a word of `text` (folded) of its own, so that
+// "Нижний Н" finds "Нижний Новгород" and not "Нижний Тагил".
+bool EachBeginsAWord(std::span<const std::string_view> query, std::string_view text) {
+    // A place has a dozen words at most; words beyond 64 are never reached.
+    std::array<std::string_view, 64> words;
+    std::size_t count = 0;
+    std::size_t start = 0;
+    while (start < text.size() && count < words.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string_view::npos) end = text.size();
+        words[count++] = text.substr(start, end - start);
+        start = end + 1;
+    }
+    std::uint64_t taken = 0;
+    for (const std::string_view q : query) {
+        std::size_t k = 0;
+        while (k < count && ((taken >> k & 1) != 0 || !words[k].starts_with(q))) ++k;
+        if (k == count) return false;
+        taken |= std::uint64_t{1} << k;
+    }
+    return true;
+}
+
+// A query as typed: the name, and after a comma the region and country; from
+// an em dash on, the coordinates of a described place, which are ignored.
+class Query {
+public:
+    explicit Query(std::string_view text) {
+        text = text.substr(0, text.find("\u2014"));
+        const std::size_t comma = text.find(',');
+        name_ = FoldForSearch(text.substr(0, comma));
+        if (comma != std::string_view::npos) area_ = FoldForSearch(text.substr(comma + 1));
+        nameWords_ = WordsLongestFirst(name_);
+        areaWords_ = WordsLongestFirst(area_);
+    }
+    // The word lists point into the strings.
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    const std::string& Name() const noexcept { return name_; }
+    std::span<const std::string_view> NameWords() const noexcept { return nameWords_; }
+    bool InArea(const SearchKey& k) const { return EachBeginsAWord(areaWords_, k.area); }
+
+private:
+    std::string name_;
+    std::string area_;
+    std::vector<std::string_view> nameWords_;
+    std::vector<std::string_view> areaWords_;
+};
+
+bool HasFormerName(const SearchKey& k, const std::string& name) {
+    return std::find(k.former.begin(), k.former.end(), name) != k.former.end();
+}
+
+// "53°12′ с. ш.": whole minutes, rounded.
+void AppendCoordinate(std::string& out, double degrees, std::string_view positive, std::string_view negative) {
+    if (!std::isfinite(degrees) || std::fabs(degrees) > 360) {
+        out += '?';
+        return;
+    }
+    const long minutes = std::lround(std::fabs(degrees) * 60);
+    out += std::to_string(minutes / 60);
+    out += "\u00B0";
+    if (minutes % 60 < 10) out += '0';
+    out += std::to_string(minutes % 60);
+    out += "\u2032 ";
+    out += degrees < 0 && minutes != 0 ? negative : positive;
+}
+
+}  // namespace
+
+std::span<const Place> AllPlaces() noexcept { return detail::PlaceList(); }
+
+std::vector<const Place*> SearchPlaces(std::string_view query, std::size_t limit) {
+    const Query q(query);
+    if (limit == 0 || q.NameWords().empty()) return {};
+    const std::span<const Place> places = detail::PlaceList();
+    const std::vector<SearchKey>& keys = SearchKeys();
+    std::vector<const Place*> whole, former, rest;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const SearchKey& k = keys[i];
+        if (!q.InArea(k)) continue;
+        if (k.name == q.Name() || k.latin == q.Name()) {
+            whole.push_back(&places[i]);
+        } else if (HasFormerName(k, q.Name())) {
+            former.push_back(&places[i]);
+        } else if (rest.size() < limit && EachBeginsAWord(q.NameWords(), k.words)) {
+            rest.push_back(&places[i]);
+        }
+    }
+    whole.insert(whole.end(), former.begin(), former.end());
+    whole.insert(whole.end(), rest.begin(), rest.end());
+    if (whole.size() > limit) whole.resize(limit);
+    return whole;
+}
+
+std::vector<const Place*> PlacesNamed(std::string_view name) {
+    const Query q(name);
+    if (q.Name().empty()) return {};
+    const std::span<const Place> places = detail::PlaceList();
+    const std::vector<SearchKey>& keys = SearchKeys();
+    std::vector<const Place*> current, former;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const SearchKey& k = keys[i];
+        if (k.name != q.Name() && k.latin != q.Name() && !HasFormerName(k, q.Name())) continue;
+        if (!q.InArea(k)) continue;
+        (k.name == q.Name() || k.latin == q.Name() ? current : former).push_back(&places[i]);
+    }
+    return current.empty() ? former : current;
+}
+
+std::string DescribePlace(const Place& p) {
+    std::string out(p.name);
+    if (!p.region.empty() && p.region != p.name) {
+        out += ", ";
+        out += p.region;
+    }
+    if (!p.country.empty() && p.country != p.name) {
+        out += ", ";
+        out += p.country;
+    }
+    out += " \u2014 ";
+    AppendCoordinate(out, p.latitude, "с. ш.", "ю. ш.");
+    out += ", ";
+    AppendCoordinate(out, p.longitude, "в. д.", "з. д.");
+    return out;
+}
+
+std::vector<std::string_view> FormerNames(const Place& p) {
+    const std::span<const Place> places = detail::PlaceList();
+    std::vector<std::string_view> names;
+    // Only a place of the list has former names; a caller's own has none.
+    const std::less<const Place*> before;
+    if (before(&p, places.data()) || !before(&p, places.data() + places.size())) return names;
+    const auto index = static_cast<std::uint16_t>(&p - places.data());
+    const std::span<const FormerName> all = detail::FormerNameList();
+    const auto first = std::lower_bound(all.begin(), all.end(), index,
+                                        [](const FormerName& f, std::uint16_t i) { return f.place < i; });
+    for (auto it = first; it != all.end() && it->place == index; ++it) names.push_back(it->name);
+    return names;
+}
+
+}  // namespace korvilen::places
