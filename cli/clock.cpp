@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "cli/chart_cli.h"
+#include "places/places.h"
 
 namespace korvilen::cli {
 namespace {
@@ -182,6 +183,47 @@ void AppendClockChartJson(std::string& out, const BirthTimeResult& r, const Char
     }
 }
 
+// A place of the list by its whole name ("Самара", "Samara", "Октябрьский,
+// Башкортостан"): its zone and coordinates, or why there is none.
+struct PlaceChoice {
+    std::string name;  // "Самара, Самарская обл., Россия"
+    std::string zone;
+    std::string longitude;
+    double latitude = 0;
+    std::string error;
+};
+
+PlaceChoice ChoosePlace(std::string_view name) {
+    const std::vector<const places::Place*> found = places::PlacesNamed(name);
+    PlaceChoice c;
+    if (found.empty()) {
+        c.error = "места «";
+        c.error += name;
+        c.error += "» нет в списке; укажите --zone и --longitude";
+        return c;
+    }
+    if (found.size() > 1) {
+        c.error = "мест «";
+        c.error += name;
+        c.error += "» несколько, уточните область (--place \"Название, Область\"):";
+        for (const places::Place* p : found) {
+            c.error += "\n  ";
+            c.error += places::DescribePlace(*p);
+        }
+        return c;
+    }
+    const places::Place& p = *found.front();
+    c.name = places::DescribePlace(p);
+    if (const std::size_t dash = c.name.find(" — "); dash != std::string::npos) c.name.resize(dash);
+    c.zone = p.zone;
+    std::array<char, 32> buf{};
+    const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), p.longitude);
+    (void)ec;
+    c.longitude.assign(buf.data(), end);
+    c.latitude = p.latitude;
+    return c;
+}
+
 }  // namespace
 
 bool ClockOptions::Any() const noexcept { return clock || zone || longitude || place || later || clockFlag; }
@@ -322,6 +364,17 @@ int RunClockCommand(const ClockOptions& o, std::span<const std::string_view> fie
     std::string longitude(o.longitude.value_or(""));
     std::string placeName;
     std::optional<double> latitude;
+    if (o.place) {
+        PlaceChoice place = ChoosePlace(*o.place);
+        if (!place.error.empty()) {
+            Say(err, place.error);
+            return 1;
+        }
+        zone = std::move(place.zone);
+        longitude = std::move(place.longitude);
+        placeName = std::move(place.name);
+        latitude = place.latitude;
+    }
     ClockParse p = ParseClockFields(fields[0], fields[1], fields[2], *o.clock, zone, longitude, fields[3]);
     if (!p.input) {
         Say(err, p.error);

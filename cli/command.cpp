@@ -10,6 +10,7 @@ constexpr std::string_view HelpText =
     "Usage: korvilen-chart [--json] DAY MONTH YEAR HOUR SEX\n"
     "       korvilen-chart [--json] [--later] --clock HH:MM --zone ZONE --longitude LON\n"
     "                      DAY MONTH YEAR SEX\n"
+    "       korvilen-chart [--json] [--later] --clock HH:MM --place NAME DAY MONTH YEAR SEX\n"
     "       korvilen-chart --batch < lines\n"
     "       korvilen-chart --batch --clock [--later] < lines\n"
     "       korvilen-chart --version\n"
@@ -51,7 +52,10 @@ constexpr std::string_view HelpText =
     "--clock HH:MM takes the birth as a clock time at a place instead of HOUR:\n"
     "--zone names the place's time zone in the time-zone database (Europe/Moscow,\n"
     "Asia/Novosibirsk) and --longitude its longitude in degrees, east positive\n"
-    "(37.62; -74.01 for the west). The zone's history gives UTC, the longitude\n"
+    "(37.62; -74.01 for the west); or --place names a place of the program's\n"
+    "list, in Russian or Latin letters (\"Самара\", \"Samara\"; a name that several\n"
+    "places bear is an error listing them, \"Name, Region\" picks one), which\n"
+    "gives both. The zone's history gives UTC, the longitude\n"
     "local mean solar time (UTC + longitude / 15 h), the equation of time true\n"
     "solar time, and that the chart's date and period; true solar 23:00-24:00\n"
     "gives the next date and 0:00-1:00. The text begins with these steps and\n"
@@ -80,13 +84,14 @@ void Say(ByteSink& sink, std::string_view a, std::string_view b = {}) {
     sink.Write(line);
 }
 
-// The slot of an option that takes a value (--clock, --zone, --longitude;
-// also written --clock=07:30), or none.
+// The slot of an option that takes a value (--clock, --zone, --longitude,
+// --place; also written --clock=07:30), or none.
 std::optional<std::string_view>* ClockOption(ClockOptions& o, std::string_view a) {
     const std::string_view name = a.substr(0, a.find('='));
     if (name == "--clock") return &o.clock;
     if (name == "--zone") return &o.zone;
     if (name == "--longitude") return &o.longitude;
+    if (name == "--place") return &o.place;
     return nullptr;
 }
 

@@ -8,6 +8,7 @@
 
 #include "cli/chart_cli.h"
 #include "command_run.h"
+#include "places/places.h"
 
 namespace korvilen::cli {
 namespace {
@@ -87,6 +88,41 @@ TEST(Clock, BirthsThatGiveNoChart) {
     EXPECT_EQ(zone.status, 1);
     EXPECT_EQ(zone.out, "");
     EXPECT_NE(zone.err.find("Europe/Moskva"), std::string::npos);
+}
+
+TEST(Clock, PlaceOfTheListGivesItsZoneAndLongitude) {
+    const std::vector<const places::Place*> samara = places::PlacesNamed("Самара");
+    ASSERT_EQ(samara.size(), 1u);
+    const std::string zone(samara.front()->zone);
+    const std::string longitude = std::to_string(samara.front()->longitude);
+    const CommandRun byHand =
+        Command({"--clock", "7:30", "--zone", zone, "--longitude", longitude, "1", "6", "1985", "1"});
+    const CommandRun byPlace = Command({"--clock", "7:30", "--place", "Самара", "1", "6", "1985", "1"});
+    ASSERT_EQ(byPlace.status, 0) << byPlace.err;
+    // The same but for the line that names the place.
+    const auto withoutPlace = [](std::string text) {
+        const std::size_t line = text.find("Место: ");
+        return text.erase(line, text.find('\n', line) - line);
+    };
+    EXPECT_EQ(withoutPlace(byPlace.out), withoutPlace(byHand.out));
+    EXPECT_NE(byPlace.out.find("Место: Самара, Самарская обл., Россия — 53°12′ с. ш., 50°09′ в. д.\n"),
+              std::string::npos);
+    EXPECT_EQ(Command({"--clock", "7:30", "--place", "samara", "1", "6", "1985", "1"}).out, byPlace.out);
+
+    // A name two places bear is an error listing both by region; the region picks one.
+    const CommandRun two = Command({"--clock", "7:30", "--place", "Благовещенск", "1", "6", "1985", "1"});
+    EXPECT_EQ(two.status, 1);
+    EXPECT_EQ(two.out, "");
+    EXPECT_NE(two.err.find("Благовещенск, Амурская обл., Россия"), std::string::npos) << two.err;
+    EXPECT_NE(two.err.find("Благовещенск, Респ. Башкортостан, Россия"), std::string::npos) << two.err;
+    EXPECT_NE(Command({"--clock", "7:30", "--place", "Благовещенск, Амур", "1", "6", "1985", "1"})
+                  .out.find("Место: Благовещенск, Амурская обл."),
+              std::string::npos);
+
+    EXPECT_EQ(Command({"--clock", "7:30", "--place", "Нигдеград", "1", "6", "1985", "1"}).status, 1);
+    EXPECT_EQ(Command({"--clock", "7:30", "--place", "Самара", "--zone", "Europe/Samara", "1", "6", "1985", "1"})
+                  .status,
+              2);
 }
 
 TEST(Clock, WrongUsage) {
