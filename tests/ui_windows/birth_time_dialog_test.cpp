@@ -144,6 +144,8 @@ private slots:
             for (int i = 0; i < downs; ++i) QTest::keyClick(popup, Qt::Key_Down);
             QTest::keyClick(popup, Qt::Key_Return);
             QVERIFY(d.isVisible());  // Return chose the place; it did not apply
+            // The field shows the name alone once the completer is done.
+            QTRY_VERIFY(!d.Entry().zone.empty() && !field->text().contains(QStringLiteral(" — ")));
         } else {
             field->completer()->popup()->hide();
             // Leaving the field settles the name, as Return would before applying.
@@ -156,6 +158,8 @@ private slots:
         QCOMPARE(e.longitude, LongitudeField(d)->value());
         QVERIFY(std::abs(e.longitude - named.front()->longitude) < 0.0001);
         QVERIFY(QString::fromStdString(e.place).startsWith(place));
+        // The field keeps the name; the coordinates and zone are shown below it.
+        QCOMPARE(field->text(), QString::fromStdString(e.place));
         QVERIFY(e.latitude.has_value());
         QVERIFY(Steps(d).contains(QStringLiteral("Место: ") + QString::fromStdString(e.place)));
         QVERIFY(ApplyButton(d)->isEnabled());

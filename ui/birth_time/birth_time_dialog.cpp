@@ -13,6 +13,7 @@
 #include <QStringListModel>
 #include <QStyle>
 #include <QTime>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -67,11 +68,14 @@ void TBirthTime::SetUpPlaceSearch() {
     ui_->Edit_Place->setCompleter(placeCompleter_);
     connect(ui_->Edit_Place, &QLineEdit::textEdited, this, &TBirthTime::PlaceEdited);
     connect(ui_->Edit_Place, &QLineEdit::editingFinished, this, &TBirthTime::PlaceFinished);
-    connect(placeCompleter_, qOverload<const QModelIndex&>(&QCompleter::activated), this,
-            [this](const QModelIndex& index) {
-                const auto row = static_cast<std::size_t>(index.row());
-                if (row < suggested_.size()) ChoosePlace(*suggested_[row]);
-            });
+    // Once the completer is done: it puts the whole suggestion into the field
+    // after its signal, and the field is to show the place's name alone.
+    connect(placeCompleter_, qOverload<const QString&>(&QCompleter::activated), this, [this](const QString& text) {
+        const auto row = static_cast<std::size_t>(suggestions_->stringList().indexOf(text));
+        if (row >= suggested_.size()) return;
+        const places::Place* chosen = suggested_[row];
+        QTimer::singleShot(0, this, [this, chosen] { ChoosePlace(*chosen); });
+    });
 }
 
 void TBirthTime::SetUpZoneCompletion() {
@@ -131,7 +135,12 @@ void TBirthTime::ChoosePlace(const places::Place& p) {
     ui_->Edit_Longitude->setValue(p.longitude);
     ui_->Edit_Zone->setText(Q(p.zone));
     filling_ = false;
-    ui_->Label_PlaceFound->setText(Q(places::DescribePlace(p)) + QStringLiteral("; пояс ") + Q(p.zone));
+    // The coordinates and the zone under the name.
+    const std::string described = places::DescribePlace(p);
+    const std::size_t dash = described.find(" — ");
+    ui_->Label_PlaceFound->setText(
+        (dash == std::string::npos ? QString() : Q(std::string_view(described).substr(dash + 5)) + QStringLiteral("; ")) +
+        QStringLiteral("часовой пояс ") + Q(p.zone));
     Recompute();
 }
 
