@@ -151,6 +151,9 @@ int RunClockBatch(ByteSource& src, ByteSink& sink, bool extended, bool later);
 // {"clock":"07:30","zone":"Europe/Moscow","abbreviation":"MSD",...,"notes":[...]}
 void AppendBirthTimeJson(std::string& out, const birth_time::BirthTimeResult& r);
 
+// "korvilen-chart: " a b, a line on the error output.
+void Say(ByteSink& err, std::string_view a, std::string_view b = {});
+
 // The whole command; args without the program name. Writes to out and err,
 // returns the exit status (0 done, 1 bad input or date, 2 wrong usage).
 int RunCommand(std::span<const std::string_view> args, ByteSource& in, ByteSink& out,

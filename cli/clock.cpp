@@ -20,14 +20,6 @@ using namespace std::chrono;
 
 constexpr std::string_view ClockFieldsText = "DAY MONTH YEAR HH:MM ZONE LONGITUDE SEX";
 
-void Say(ByteSink& sink, std::string_view a, std::string_view b = {}) {
-    std::string line = "korvilen-chart: ";
-    line += a;
-    line += b;
-    line += '\n';
-    sink.Write(line);
-}
-
 // "7:30" or "07:30": hours 0..23, two digits of minutes.
 std::optional<minutes> ParseClock(std::string_view text) noexcept {
     const std::size_t colon = text.find(':');

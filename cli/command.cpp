@@ -76,14 +76,6 @@ constexpr std::string_view HelpText =
     "does not exist or a clock time that gives no chart; 2 wrong usage;\n"
     "3 reading or writing failed.\n";
 
-void Say(ByteSink& sink, std::string_view a, std::string_view b = {}) {
-    std::string line = "korvilen-chart: ";
-    line += a;
-    line += b;
-    line += '\n';
-    sink.Write(line);
-}
-
 // The slot of an option that takes a value (--clock, --zone, --longitude,
 // --place; also written --clock=07:30), or none.
 std::optional<std::string_view>* ClockOption(ClockOptions& o, std::string_view a) {
@@ -96,6 +88,14 @@ std::optional<std::string_view>* ClockOption(ClockOptions& o, std::string_view a
 }
 
 }  // namespace
+
+void Say(ByteSink& sink, std::string_view a, std::string_view b) {
+    std::string line = "korvilen-chart: ";
+    line += a;
+    line += b;
+    line += '\n';
+    sink.Write(line);
+}
 
 int RunCommand(std::span<const std::string_view> args, ByteSource& in, ByteSink& out,
                ByteSink& err) {

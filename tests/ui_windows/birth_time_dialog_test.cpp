@@ -4,6 +4,7 @@
 // result and calculates; a skipped clock time shows its error; Escape
 // closes; names and relations for a screen reader.
 #include "Unit_Main.h"
+#include "main_form_support.h"
 #include "application.h"
 #include "birth_time_dialog.h"
 #include "chart_export.h"
@@ -70,11 +71,7 @@ class BirthTimeDialogTest : public QObject {
     std::unique_ptr<TMainForm> form_;
 
     TMainForm& Form() {
-        form_ = std::make_unique<TMainForm>();
-        Application::SetMainWindow(form_.get());
-        form_->show();
-        form_->activateWindow();
-        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(form_.get());
+        form_ = test::ShownMainForm();
         return *form_;
     }
 

@@ -8,6 +8,7 @@
 // busy machine inflates far less.
 #include "birth_time_dialog.h"
 #include "program.h"
+#include "timing_support.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -29,31 +30,10 @@
 
 namespace {
 
+using korvilen::test::CpuMilliseconds;
+using korvilen::test::Median;
+using korvilen::test::PaintCounter;
 using Clock = std::chrono::steady_clock;
-
-double CpuMilliseconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return -1;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// Counts the paint events of the widgets it watches.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Paint) ++paints;
-        return QObject::eventFilter(o, e);
-    }
-};
 
 // Counts the paint events of every widget in the dialog, which does not
 // exist before its first opening.
