@@ -9,47 +9,13 @@
 
 #include "places/fold.h"
 #include "places/place_list.h"
+#include "places/search_index.h"
 
 namespace korvilen::places {
 namespace {
 
 using detail::FormerName;
-
-// What a search compares, folded once at the first search (about 2 ms for
-// the whole list, scripts/bench-places.sh): a plain scan over these answers
-// any keystroke in well under a millisecond, so no index is kept.
-struct SearchKey {
-    std::string name;                 // the Russian name
-    std::string latin;                // the Latin name
-    std::vector<std::string> former;  // former names
-    std::string words;                // all of them, the words a query word may begin
-    std::string area;                 // region and country
-};
-
-const std::vector<SearchKey>& SearchKeys() {
-    static const std::vector<SearchKey> keys = [] {
-        const std::span<const Place> places = detail::PlaceList();
-        std::vector<SearchKey> built(places.size());
-        for (std::size_t i = 0; i < places.size(); ++i) {
-            SearchKey& k = built[i];
-            k.name = FoldForSearch(places[i].name);
-            k.latin = FoldForSearch(places[i].latinName);
-            k.words = k.name + ' ' + k.latin;
-            std::string area(places[i].region);
-            area += ' ';
-            area += places[i].country;
-            k.area = FoldForSearch(area);
-        }
-        for (const FormerName& f : detail::FormerNameList()) {
-            SearchKey& k = built[f.place];
-            k.former.push_back(FoldForSearch(f.name));
-            k.words += ' ';
-            k.words += k.former.back();
-        }
-        return built;
-    }();
-    return keys;
-}
+using Key = detail::SearchIndex::Key;
 
 // The words of a folded text, longest first: matched in this order each
 // takes the first free word it begins, and no later (shorter) query word can
@@ -110,7 +76,7 @@ public:
 
     const std::string& Name() const noexcept { return name_; }
     std::span<const std::string_view> NameWords() const noexcept { return nameWords_; }
-    bool InArea(const SearchKey& k) const { return EachBeginsAWord(areaWords_, k.area); }
+    bool InArea(const Key& k) const { return EachBeginsAWord(areaWords_, k.area); }
 
 private:
     std::string name_;
@@ -119,7 +85,7 @@ private:
     std::vector<std::string_view> areaWords_;
 };
 
-bool HasFormerName(const SearchKey& k, const std::string& name) {
+bool HasFormerName(const Key& k, const std::string& name) {
     return std::find(k.former.begin(), k.former.end(), name) != k.former.end();
 }
 
@@ -138,25 +104,53 @@ void AppendCoordinate(std::string& out, double degrees, std::string_view positiv
     out += degrees < 0 && minutes != 0 ? negative : positive;
 }
 
+// Folding the whole list takes about 1 ms (bench/places_bench.cpp,
+// BM_BuildSearchIndex), once, at the first search; a plain scan over the
+// folded keys then answers a keystroke in well under a millisecond, far
+// inside the 16 ms of a frame, so no further index is kept.
+const detail::SearchIndex& PackagedIndex() {
+    static const detail::SearchIndex index(detail::PlaceList(), detail::FormerNameList());
+    return index;
+}
+
 }  // namespace
 
-std::span<const Place> AllPlaces() noexcept { return detail::PlaceList(); }
+namespace detail {
 
-std::vector<const Place*> SearchPlaces(std::string_view query, std::size_t limit) {
+SearchIndex::SearchIndex(std::span<const Place> places, std::span<const FormerName> former)
+    : places_(places), keys_(places.size()) {
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        Key& k = keys_[i];
+        k.name = FoldForSearch(places[i].name);
+        k.latin = FoldForSearch(places[i].latinName);
+        k.words = k.name + ' ' + k.latin;
+        std::string area(places[i].region);
+        area += ' ';
+        area += places[i].country;
+        k.area = FoldForSearch(area);
+    }
+    for (const FormerName& f : former) {
+        if (f.place >= keys_.size()) continue;
+        Key& k = keys_[f.place];
+        k.former.push_back(FoldForSearch(f.name));
+        k.words += ' ';
+        k.words += k.former.back();
+    }
+}
+
+std::vector<const Place*> SearchIndex::Search(std::string_view query, std::size_t limit) const {
     const Query q(query);
     if (limit == 0 || q.NameWords().empty()) return {};
-    const std::span<const Place> places = detail::PlaceList();
-    const std::vector<SearchKey>& keys = SearchKeys();
     std::vector<const Place*> whole, former, rest;
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        const SearchKey& k = keys[i];
+    for (std::size_t i = 0; i < places_.size(); ++i) {
+        const Key& k = keys_[i];
         if (!q.InArea(k)) continue;
         if (k.name == q.Name() || k.latin == q.Name()) {
-            whole.push_back(&places[i]);
+            whole.push_back(&places_[i]);
         } else if (HasFormerName(k, q.Name())) {
-            former.push_back(&places[i]);
+            former.push_back(&places_[i]);
         } else if (rest.size() < limit && EachBeginsAWord(q.NameWords(), k.words)) {
-            rest.push_back(&places[i]);
+            rest.push_back(&places_[i]);
         }
     }
     whole.insert(whole.end(), former.begin(), former.end());
@@ -165,20 +159,29 @@ std::vector<const Place*> SearchPlaces(std::string_view query, std::size_t limit
     return whole;
 }
 
-std::vector<const Place*> PlacesNamed(std::string_view name) {
+std::vector<const Place*> SearchIndex::Named(std::string_view name) const {
     const Query q(name);
     if (q.Name().empty()) return {};
-    const std::span<const Place> places = detail::PlaceList();
-    const std::vector<SearchKey>& keys = SearchKeys();
     std::vector<const Place*> current, former;
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        const SearchKey& k = keys[i];
-        if (k.name != q.Name() && k.latin != q.Name() && !HasFormerName(k, q.Name())) continue;
+    for (std::size_t i = 0; i < places_.size(); ++i) {
+        const Key& k = keys_[i];
+        const bool isCurrent = k.name == q.Name() || k.latin == q.Name();
+        if (!isCurrent && !HasFormerName(k, q.Name())) continue;
         if (!q.InArea(k)) continue;
-        (k.name == q.Name() || k.latin == q.Name() ? current : former).push_back(&places[i]);
+        (isCurrent ? current : former).push_back(&places_[i]);
     }
     return current.empty() ? former : current;
 }
+
+}  // namespace detail
+
+std::span<const Place> AllPlaces() noexcept { return detail::PlaceList(); }
+
+std::vector<const Place*> SearchPlaces(std::string_view query, std::size_t limit) {
+    return PackagedIndex().Search(query, limit);
+}
+
+std::vector<const Place*> PlacesNamed(std::string_view name) { return PackagedIndex().Named(name); }
 
 std::string DescribePlace(const Place& p) {
     std::string out(p.name);

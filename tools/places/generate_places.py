@@ -467,7 +467,9 @@ def zone_exists(zone):
 
 
 def cpp_string(text):
-    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+    # A string_view literal carries its length, so the table needs no
+    # character counting at compile time (clang's constexpr step limit).
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"sv'
 
 
 def cpp_number(value):
@@ -643,9 +645,12 @@ def main():
     lines.append('#include "places/place_list.h"')
     lines.append("")
     lines.append("#include <array>")
+    lines.append("#include <string_view>")
     lines.append("")
     lines.append("namespace korvilen::places::detail {")
     lines.append("namespace {")
+    lines.append("")
+    lines.append("using namespace std::string_view_literals;")
     lines.append("")
     lines.append("// Name, region, country, Latin name, latitude, longitude, zone, population.")
     lines.append(f"constexpr std::array<Place, {len(places)}> PlaceTable{{{{")
