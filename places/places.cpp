@@ -104,10 +104,11 @@ void AppendCoordinate(std::string& out, double degrees, std::string_view positiv
     out += degrees < 0 && minutes != 0 ? negative : positive;
 }
 
-// Folding the whole list takes about 1 ms (bench/places_bench.cpp,
-// BM_BuildSearchIndex), once, at the first search; a plain scan over the
-// folded keys then answers a keystroke in well under a millisecond, far
-// inside the 16 ms of a frame, so no further index is kept.
+// The search keys are built once, at the first search: 3 to 5 ms of CPU for
+// the whole list (bench/places_bench.cpp, BM_BuildSearchIndex). A plain scan
+// over them then answers a keystroke in under a millisecond (BM_SearchPlaces)
+// and a whole name in about a microsecond (BM_PlacesNamed), far inside the
+// 16 ms of a frame, so no prefix index is kept.
 const detail::SearchIndex& PackagedIndex() {
     static const detail::SearchIndex index(detail::PlaceList(), detail::FormerNameList());
     return index;
@@ -136,6 +137,15 @@ SearchIndex::SearchIndex(std::span<const Place> places, std::span<const FormerNa
         k.words += ' ';
         k.words += k.former.back();
     }
+    // The keys are complete: views into them stay valid from here on.
+    names_.reserve(2 * keys_.size() + former.size());
+    for (std::uint32_t i = 0; i < keys_.size(); ++i) {
+        const Key& k = keys_[i];
+        names_.push_back({k.name, i, false});
+        if (k.latin != k.name) names_.push_back({k.latin, i, false});
+        for (const std::string& f : k.former) names_.push_back({f, i, true});
+    }
+    std::sort(names_.begin(), names_.end());
 }
 
 std::vector<const Place*> SearchIndex::Search(std::string_view query, std::size_t limit) const {
@@ -162,15 +172,22 @@ std::vector<const Place*> SearchIndex::Search(std::string_view query, std::size_
 std::vector<const Place*> SearchIndex::Named(std::string_view name) const {
     const Query q(name);
     if (q.Name().empty()) return {};
-    std::vector<const Place*> current, former;
-    for (std::size_t i = 0; i < places_.size(); ++i) {
-        const Key& k = keys_[i];
-        const bool isCurrent = k.name == q.Name() || k.latin == q.Name();
-        if (!isCurrent && !HasFormerName(k, q.Name())) continue;
-        if (!q.InArea(k)) continue;
-        (isCurrent ? current : former).push_back(&places_[i]);
-    }
-    return current.empty() ? former : current;
+    struct ByName {
+        bool operator()(const Name& n, std::string_view v) const { return n.name < v; }
+        bool operator()(std::string_view v, const Name& n) const { return v < n.name; }
+    };
+    const auto [first, last] = std::equal_range(names_.begin(), names_.end(), std::string_view(q.Name()), ByName{});
+    std::vector<std::uint32_t> current, former;
+    for (auto it = first; it != last; ++it)
+        if (q.InArea(keys_[it->place])) (it->former ? former : current).push_back(it->place);
+    std::vector<std::uint32_t>& chosen = current.empty() ? former : current;
+    // In the list's order, each place once (a Russian and a Latin name may
+    // both match, or two former names fold alike).
+    std::sort(chosen.begin(), chosen.end());
+    chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+    std::vector<const Place*> found;
+    for (const std::uint32_t i : chosen) found.push_back(&places_[i]);
+    return found;
 }
 
 }  // namespace detail

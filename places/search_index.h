@@ -3,6 +3,8 @@
 // afresh to measure what that first search costs.
 #pragma once
 
+#include <compare>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,6 +18,9 @@ namespace korvilen::places::detail {
 class SearchIndex {
 public:
     SearchIndex(std::span<const Place> places, std::span<const FormerName> former);
+    // The lookup table points into the keys.
+    SearchIndex(const SearchIndex&) = delete;
+    SearchIndex& operator=(const SearchIndex&) = delete;
 
     // SearchPlaces and PlacesNamed over these places.
     std::vector<const Place*> Search(std::string_view query, std::size_t limit) const;
@@ -30,8 +35,18 @@ public:
     };
 
 private:
+    // A whole name (folded) and the place it names, sorted by name, then
+    // place: the lookup of a whole name reads only the places it names.
+    struct Name {
+        std::string_view name;
+        std::uint32_t place;
+        bool former;
+        auto operator<=>(const Name&) const = default;
+    };
+
     std::span<const Place> places_;
     std::vector<Key> keys_;
+    std::vector<Name> names_;
 };
 
 }  // namespace korvilen::places::detail
