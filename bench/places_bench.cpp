@@ -1,6 +1,6 @@
 // How fast the place search answers a keystroke (the goal: well inside the
 // 16 ms of a frame), over the whole packaged list, and what its first use
-// costs: folding every name once.
+// costs: reading the list's text and folding every name once.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -12,7 +12,9 @@
 namespace {
 
 using korvilen::places::detail::FormerNameList;
+using korvilen::places::detail::PlaceData;
 using korvilen::places::detail::PlaceList;
+using korvilen::places::detail::ReadPlaceData;
 using korvilen::places::detail::SearchIndex;
 
 // What a user types, letter by letter, in Russian and in Latin letters; a
@@ -21,6 +23,12 @@ constexpr std::array<std::string_view, 12> Queries{
     "с", "са", "самара", "s", "sa", "samara", "Нижний Н", "новосиб", "Железногорск, крас", "Куйбышев",
     "qzxq", "Самара, Самарская обл., Россия — 53°12′ с. ш., 50°09′ в. д.",
 };
+
+// The first use of the list: its text read into places.
+void BM_ReadPlaceData(benchmark::State& st) {
+    for (auto _ : st) benchmark::DoNotOptimize(ReadPlaceData(PlaceData()));
+}
+BENCHMARK(BM_ReadPlaceData)->Unit(benchmark::kMillisecond);
 
 // The first search's cost: the whole list folded into the search keys.
 void BM_BuildSearchIndex(benchmark::State& st) {

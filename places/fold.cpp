@@ -49,7 +49,8 @@ constexpr std::array<Ligature, 24> LatinLigatures{{
 
 // Every '*' of the tables has its letters.
 constexpr bool LigaturesComplete() {
-    for (const auto& [table, first] : {std::pair{LatinBase00C0, char32_t{0xC0}}, std::pair{LatinBase1E00, char32_t{0x1E00}}})
+    for (const auto& [table, first] :
+         {std::pair{LatinBase00C0, char32_t{0xC0}}, std::pair{LatinBase1E00, char32_t{0x1E00}}})
         for (std::size_t k = 0; k < table.size(); ++k) {
             if (table[k] != '*') continue;
             bool found = false;

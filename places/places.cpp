@@ -176,7 +176,8 @@ std::vector<const Place*> SearchIndex::Named(std::string_view name) const {
         bool operator()(const Name& n, std::string_view v) const { return n.name < v; }
         bool operator()(std::string_view v, const Name& n) const { return v < n.name; }
     };
-    const auto [first, last] = std::equal_range(names_.begin(), names_.end(), std::string_view(q.Name()), ByName{});
+    const auto [first, last] =
+        std::equal_range(names_.begin(), names_.end(), std::string_view(q.Name()), ByName{});
     std::vector<std::uint32_t> current, former;
     for (auto it = first; it != last; ++it)
         if (q.InArea(keys_[it->place])) (it->former ? former : current).push_back(it->place);
@@ -223,10 +224,10 @@ std::vector<std::string_view> FormerNames(const Place& p) {
     // Only a place of the list has former names; a caller's own has none.
     const std::less<const Place*> before;
     if (before(&p, places.data()) || !before(&p, places.data() + places.size())) return names;
-    const auto index = static_cast<std::uint16_t>(&p - places.data());
+    const auto index = static_cast<std::uint32_t>(&p - places.data());
     const std::span<const FormerName> all = detail::FormerNameList();
     const auto first = std::lower_bound(all.begin(), all.end(), index,
-                                        [](const FormerName& f, std::uint16_t i) { return f.place < i; });
+                                        [](const FormerName& f, std::uint32_t i) { return f.place < i; });
     for (auto it = first; it != all.end() && it->place == index; ++it) names.push_back(it->name);
     return names;
 }
