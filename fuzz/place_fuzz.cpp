@@ -8,6 +8,8 @@
 //     "ё", and folds to itself;
 //   - the search gives at most the limit, places of the list, no place twice;
 //   - the lookup gives places of the list in the list's order.
+// The search runs over the largest places, the lookup over those and the
+// whole list.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +22,7 @@
 
 #include "places/fold.h"
 #include "places/places.h"
+#include "places/search_index.h"
 
 using namespace korvilen::places;
 
@@ -78,20 +81,34 @@ void CheckInList(const std::vector<const Place*>& found, std::string_view input)
     }
 }
 
+// The search scans every place; over the largest 500 (with their former
+// names) it runs the same code some ten times as often as over the whole list.
+const detail::SearchIndex& Largest() {
+    static const std::vector<detail::FormerName> former = [] {
+        std::vector<detail::FormerName> v;
+        for (const detail::FormerName& f : detail::FormerNameList())
+            if (f.place < 500) v.push_back(f);
+        return v;
+    }();
+    static const detail::SearchIndex index(AllPlaces().first(500), former);
+    return index;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     CheckFolded(input);
 
-    const std::vector<const Place*> found = SearchPlaces(input, 10);
+    const std::vector<const Place*> found = Largest().Search(input, 10);
     if (found.size() > 10) Fail("more than the limit", input);
     CheckInList(found, input);
     if (std::set<const Place*>(found.begin(), found.end()).size() != found.size()) Fail("a place twice", input);
 
-    const std::vector<const Place*> named = PlacesNamed(input);
-    CheckInList(named, input);
-    for (std::size_t i = 1; i < named.size(); ++i)
-        if (!(named[i - 1] < named[i])) Fail("named places out of the list's order", input);
+    for (const std::vector<const Place*>& named : {Largest().Named(input), PlacesNamed(input)}) {
+        CheckInList(named, input);
+        for (std::size_t i = 1; i < named.size(); ++i)
+            if (!(named[i - 1] < named[i])) Fail("named places out of the list's order", input);
+    }
     return 0;
 }

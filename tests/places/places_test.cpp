@@ -90,9 +90,12 @@ TEST(SearchPlaces, WholeNameFirstThenLargerFirst) {
     EXPECT_EQ(found[0]->region, "Калининградская обл.");
     EXPECT_EQ(found[1]->name, "Советск");
     EXPECT_EQ(found[1]->region, "Кировская обл.");
-    for (std::size_t i = 3; i < found.size(); ++i) {
-        EXPECT_NE(found[i]->name, "Советск");
-        EXPECT_GE(found[i - 1]->population, found[i]->population) << Show(found);
+    // Then the places with a word beginning "советск", larger first.
+    for (std::size_t i = 2; i < found.size(); ++i) {
+        EXPECT_NE(found[i]->name, "Советск") << Show(found);
+        if (i > 2) {
+            EXPECT_GE(found[i - 1]->population, found[i]->population) << Show(found);
+        }
     }
 }
 
