@@ -139,13 +139,16 @@ SearchIndex::SearchIndex(std::span<const Place> places, std::span<const FormerNa
     }
     // The keys are complete: views into them stay valid from here on.
     names_.reserve(2 * keys_.size() + former.size());
+    const std::hash<std::string_view> hash;
     for (std::uint32_t i = 0; i < keys_.size(); ++i) {
         const Key& k = keys_[i];
-        names_.push_back({k.name, i, false});
-        if (k.latin != k.name) names_.push_back({k.latin, i, false});
-        for (const std::string& f : k.former) names_.push_back({f, i, true});
+        names_.push_back({hash(k.name), i, false, k.name});
+        if (k.latin != k.name) names_.push_back({hash(k.latin), i, false, k.latin});
+        for (const std::string& f : k.former) names_.push_back({hash(f), i, true, f});
     }
-    std::sort(names_.begin(), names_.end());
+    std::sort(names_.begin(), names_.end(), [](const Name& a, const Name& b) {
+        return a.hash != b.hash ? a.hash < b.hash : a.place < b.place;
+    });
 }
 
 std::vector<const Place*> SearchIndex::Search(std::string_view query, std::size_t limit) const {
@@ -172,15 +175,17 @@ std::vector<const Place*> SearchIndex::Search(std::string_view query, std::size_
 std::vector<const Place*> SearchIndex::Named(std::string_view name) const {
     const Query q(name);
     if (q.Name().empty()) return {};
-    struct ByName {
-        bool operator()(const Name& n, std::string_view v) const { return n.name < v; }
-        bool operator()(std::string_view v, const Name& n) const { return v < n.name; }
+    struct ByHash {
+        bool operator()(const Name& n, std::size_t h) const { return n.hash < h; }
+        bool operator()(std::size_t h, const Name& n) const { return h < n.hash; }
     };
     const auto [first, last] =
-        std::equal_range(names_.begin(), names_.end(), std::string_view(q.Name()), ByName{});
+        std::equal_range(names_.begin(), names_.end(), std::hash<std::string_view>{}(q.Name()), ByHash{});
     std::vector<std::uint32_t> current, former;
-    for (auto it = first; it != last; ++it)
-        if (q.InArea(keys_[it->place])) (it->former ? former : current).push_back(it->place);
+    for (auto it = first; it != last; ++it) {
+        if (it->name != q.Name() || !q.InArea(keys_[it->place])) continue;
+        (it->former ? former : current).push_back(it->place);
+    }
     std::vector<std::uint32_t>& chosen = current.empty() ? former : current;
     // In the list's order, each place once (a Russian and a Latin name may
     // both match, or two former names fold alike).

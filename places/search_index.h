@@ -3,7 +3,6 @@
 // afresh to measure what that first search costs.
 #pragma once
 
-#include <compare>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -35,13 +34,14 @@ public:
     };
 
 private:
-    // A whole name (folded) and the place it names, sorted by name, then
-    // place: the lookup of a whole name reads only the places it names.
+    // A whole name (folded) and the place it names, sorted by the name's hash,
+    // then place: the lookup of a whole name reads only the places of that
+    // hash, and sorting numbers costs a fraction of sorting the names.
     struct Name {
-        std::string_view name;
+        std::size_t hash;
         std::uint32_t place;
         bool former;
-        auto operator<=>(const Name&) const = default;
+        std::string_view name;
     };
 
     std::span<const Place> places_;
