@@ -152,7 +152,30 @@ static_assert(LowerCyrillic(U'Ё') == U'е' && LowerCyrillic(U'ё') == U'е');
 static_assert(LowerCyrillic(U'Я') == U'я' && LowerCyrillic(U'А') == U'а' && LowerCyrillic(U'й') == U'й');
 static_assert(LowerCyrillic(U'Қ') == U'қ' && LowerCyrillic(U'Ӂ') == U'ӂ' && LowerCyrillic(U'Ў') == U'ў');
 
+// The Latin letters of а..я (U+0430 to U+044F), as the usual English
+// spelling of Russian names has them; ё is folded to е before this.
+constexpr std::array<std::string_view, 32> RussianInLatin{
+    "a", "b", "v", "g", "d", "e", "zh", "z", "i", "y", "k", "l", "m", "n", "o", "p",
+    "r", "s", "t", "u", "f", "kh", "ts", "ch", "sh", "shch", "", "y", "", "e", "yu", "ya",
+};
+static_assert(RussianInLatin[U'ж' - U'а'] == "zh" && RussianInLatin[U'я' - U'а'] == "ya");
+
 }  // namespace
+
+std::string TransliterateFolded(std::string_view folded) {
+    std::string out;
+    out.reserve(folded.size());
+    for (std::size_t i = 0; i < folded.size();) {
+        const Decoded d = Decode(folded, i);
+        if (d.valid && d.codePoint >= U'а' && d.codePoint <= U'я') {
+            out += RussianInLatin[d.codePoint - U'а'];
+        } else {
+            out.append(folded.substr(i, d.length));
+        }
+        i += d.length;
+    }
+    return out;
+}
 
 std::string FoldForSearch(std::string_view text) {
     std::string out;

@@ -126,7 +126,7 @@ Puyang	Zhejiang	Китай	Puyang	29.45679	119.88872	Asia/Shanghai	3590000
 Хайкоу	Hainan Province	Китай	Haikou	20.04583	110.34167	Asia/Shanghai	2873358
 Джидда	Mecca Region	Саудовская Аравия	Jeddah	21.49012	39.18624	Asia/Riyadh	2867446
 Канпур	Уттар-Прадеш	Индия	Kanpur	26.46523	80.34975	Asia/Kolkata	2823249
-Киев	Киев	Украина	Kyiv	50.45466	30.5238	Europe/Kyiv	2797553	Kiev
+Киев	Киев	Украина	Kyiv	50.45466	30.5238	Europe/Kyiv	2797553
 Луанда	Luanda Province	Ангола	Luanda	-8.83682	13.23432	Africa/Luanda	2776168
 Кесон-Сити	National Capital Region	Филиппины	Quezon City	14.6488	121.0509	Asia/Manila	2761720
 Аддис-Абеба	Addis Ababa	Эфиопия	Addis Ababa	9.02497	38.74689	Africa/Addis_Ababa	2757729
@@ -294,7 +294,7 @@ Suqian	Jiangsu	Китай	Suqian	33.94917	118.29583	Asia/Shanghai	1437685
 Liuzhou	Guangxi Zhuang Autonomous Region	Китай	Liuzhou	24.32405	109.40698	Asia/Shanghai	1436599
 Тирунелвели	Тамилнад	Индия	Tirunelveli	8.72742	77.6838	Asia/Kolkata	1435844
 Пуэбла-де-Сарагоса	Puebla	Мексика	Puebla City	19.03793	-98.20346	America/Mexico_City	1434062
-Харьков	Харьковская обл.	Украина	Kharkiv	49.98081	36.25272	Europe/Kyiv	1430885	Kharkov
+Харьков	Харьковская обл.	Украина	Kharkiv	49.98081	36.25272	Europe/Kyiv	1430885
 Агра	Уттар-Прадеш	Индия	Agra	27.18333	78.01667	Asia/Kolkata	1430055
 Кордова	Cordoba Province	Аргентина	Córdoba	-31.4135	-64.18105	America/Argentina/Cordoba	1428214
 Тебриз	East Azerbaijan Province	Иран	Tabriz	38.08	46.2919	Asia/Tehran	1424641
@@ -659,7 +659,7 @@ Wanzhou	Chongqing Municipality	Китай	Wanzhou	30.76451	108.39586	Asia/Shangh
 Кукута	Norte de Santander	Колумбия	Cúcuta	7.89391	-72.50782	America/Bogota	721398
 Морадабад	Уттар-Прадеш	Индия	Morādābād	28.83893	78.77684	Asia/Kolkata	721139
 Нджамена	N’Djaména Region	Чад	N'Djamena	12.10672	15.0444	Africa/Ndjamena	721081
-Львов	Львовская обл.	Украина	Lviv	49.83826	24.02324	Europe/Kyiv	717803	Lvov;Lwów;Lemberg
+Львов	Львовская обл.	Украина	Lviv	49.83826	24.02324	Europe/Kyiv	717803	Lwów;Lemberg
 Ansan-si	Gyeonggi-do	Республика Корея	Ansan-si	37.32361	126.82194	Asia/Seoul	716785
 Денвер	Колорадо	США	Denver	39.73915	-104.9847	America/Denver	715522
 )places"sv,
@@ -748,7 +748,7 @@ Kotli	Азад Кашмир	Пакистан	Kotli	33.51836	73.9022	Asia/Karachi
 Окаяма	Окаяма	Япония	Okayama	34.65	133.93333	Asia/Tokyo	639652
 Al Ahmadi	Al Ahmadi Governorate	Кувейт	Al Ahmadi	29.07694	48.08389	Asia/Kuwait	637411
 Джокьякарта	Special Region of Yogyakarta	Индонезия	Yogyakarta	-7.80139	110.36472	Asia/Jakarta	636660
-Кишинёв	Кишинёв	Молдова	Chișinău	47.00556	28.8575	Europe/Chisinau	635994	Kishinev
+Кишинёв	Кишинёв	Молдова	Chișinău	47.00556	28.8575	Europe/Chisinau	635994
 Вроцлав	Нижнесилезское воеводство	Польша	Wroclaw	51.1	17.03333	Europe/Warsaw	634893
 Хэби	Henan	Китай	Hebi	35.89917	114.1925	Asia/Shanghai	634721
 Cheongju-si	North Chungcheong	Республика Корея	Cheongju-si	36.63722	127.48972	Asia/Seoul	634596
@@ -988,7 +988,7 @@ Bhātpāra	Западная Бенгалия	Индия	Bhātpāra	22.86643	88.4
 Сичан	Sichuan	Китай	Xichang	27.89642	102.26341	Asia/Shanghai	481796
 Шах-Алам	Селангор	Малайзия	Shah Alam	3.08507	101.53281	Asia/Kuala_Lumpur	481654
 Химэдзи	Хёго	Япония	Himeji	34.81667	134.7	Asia/Tokyo	481493
-Гомель	Гомельская обл.	Беларусь	Homyel	52.4345	30.9754	Europe/Minsk	480951	Gomel
+Гомель	Гомельская обл.	Беларусь	Homyel	52.4345	30.9754	Europe/Minsk	480951
 Okene	Kogi	Нигерия	Okene	7.55122	6.23589	Africa/Lagos	479178
 Uijeongbu-si	Gyeonggi-do	Республика Корея	Uijeongbu-si	37.7415	127.0474	Asia/Seoul	479141
 Ист-Лондон	Восточно-Капская провинция	Южно-Африканская Республика	East London	-33.01529	27.91162	Africa/Johannesburg	478676
@@ -1465,7 +1465,7 @@ Thiès	Thiès	Сенегал	Thiès	14.78944	-16.92602	Africa/Dakar	320000
 Нью-Дели	National Capital Territory of Delhi	Индия	New Delhi	28.63576	77.22445	Asia/Kolkata	317797
 Косигая	Saitama	Япония	Koshigaya	35.89035	139.78916	Asia/Tokyo	317437
 Владикавказ	Респ. Северная Осетия-Алания	Россия	Vladikavkaz	43.03667	44.66778	Europe/Moscow	317370	Орджоникидзе;Дзауджикау;Ordzhonikidze
-Гродно	Гродненская обл.	Беларусь	Hrodna	53.6884	23.8258	Europe/Minsk	317365	Grodno
+Гродно	Гродненская обл.	Беларусь	Hrodna	53.6884	23.8258	Europe/Minsk	317365
 Катовице	Силезское воеводство	Польша	Katowice	50.25841	19.02754	Europe/Warsaw	317316
 Рохтак	Харьяна	Индия	Rohtak	28.89447	76.58917	Asia/Kolkata	317245
 Байчен	Jilin	Китай	Baicheng	45.60746	122.82076	Asia/Shanghai	316970
@@ -2101,7 +2101,7 @@ Olongapo City	Центральный Лусон	Филиппины	Olongapo City
 Баня-Лука	Republika Srpska	Босния и Герцеговина	Banja Luka	44.77842	17.19386	Europe/Sarajevo	221106
 Нишапур	Хорасан-Резави	Иран	Neyshabur	36.21329	58.79575	Asia/Tehran	220929
 Wuxue	Хубэй	Китай	Wuxue	29.85058	115.5525	Asia/Shanghai	220661
-Бобруйск	Могилёвская обл.	Беларусь	Babruysk	53.1384	29.2214	Europe/Minsk	220517	Bobruysk
+Бобруйск	Могилёвская обл.	Беларусь	Babruysk	53.1384	29.2214	Europe/Minsk	220517
 Ришон-ле-Цион	Центральный район	Израиль	Rishon LeZiyyon	31.97102	34.78939	Asia/Jerusalem	220492
 Chí Linh	Hải Dương	Вьетнам	Chí Linh	21.06667	106.31667	Asia/Bangkok	220421
 Кампече	Campeche	Мексика	Campeche	19.84386	-90.52554	America/Merida	220389
@@ -2521,9 +2521,9 @@ Eluru	Андхра-Прадеш	Индия	Eluru	16.71311	81.10437	Asia/Kolkata	
 Манта	Manabí	Эквадор	Manta	-0.96212	-80.71271	America/Guayaquil	183166
 Лембанге	Западная Ява	Индонезия	Lembang	-6.81167	107.6175	Asia/Jakarta	183130
 Bhusawal	Махараштра	Индия	Bhusawal	21.04365	75.78506	Asia/Kolkata	183001
+Pak Kret	Nonthaburi	Таиланд	Pak Kret	13.91301	100.49883	Asia/Bangkok	182926
 )places"sv,
         R"places(
-Pak Kret	Nonthaburi	Таиланд	Pak Kret	13.91301	100.49883	Asia/Bangkok	182926
 Khandwa	Мадхья-Прадеш	Индия	Khandwa	21.82427	76.35086	Asia/Kolkata	182841
 Сантандер	Кантабрия	Испания	Santander	43.46472	-3.80444	Europe/Madrid	182700
 Льеж	Walloon Region	Бельгия	Liège	50.63373	5.56749	Europe/Brussels	182597
@@ -3146,9 +3146,9 @@ Fengjie	Chongqing Municipality	Китай	Fengjie	31.01894	109.45949	Asia/Shangh
 Майкоп	Респ. Адыгея	Россия	Maykop	44.60778	40.10583	Europe/Moscow	144055
 Pinetown	KwaZulu-Natal	Южно-Африканская Республика	Pinetown	-29.82068	30.88674	Africa/Johannesburg	144026
 Тизи-Узу	Tizi Ouzou Province	Алжир	Tizi Ouzou	36.71182	4.04591	Africa/Algiers	144000
+Kafr ash Shaykh	Kafr el-Sheikh Governorate	Египет	Kafr ash Shaykh	31.11174	30.93991	Africa/Cairo	143970
 )places"sv,
         R"places(
-Kafr ash Shaykh	Kafr el-Sheikh Governorate	Египет	Kafr ash Shaykh	31.11174	30.93991	Africa/Cairo	143970
 Борисов	Минская обл.	Беларусь	Borisov	54.2279	28.505	Europe/Minsk	143919
 Реховот	Центральный район	Израиль	Rehovot	31.89421	34.81199	Asia/Jerusalem	143904
 Отару	Хоккайдо	Япония	Otaru	43.18944	141.00222	Asia/Tokyo	143792
@@ -3772,9 +3772,9 @@ San Carlos	Cojedes	Венесуэла	San Carlos	9.66124	-68.58268	America/Carac
 Влоцлавек	Куявско-Поморское воеводство	Польша	Włocławek	52.64817	19.0678	Europe/Warsaw	120339
 Норман	Оклахома	США	Norman	35.22257	-97.43948	America/Chicago	120284
 Аллентаун	Пенсильвания	США	Allentown	40.60843	-75.49018	America/New_York	120207
+Fernando de la Mora	Central	Парагвай	Fernando de la Mora	-25.3386	-57.52167	America/Asuncion	120167
 )places"sv,
         R"places(
-Fernando de la Mora	Central	Парагвай	Fernando de la Mora	-25.3386	-57.52167	America/Asuncion	120167
 Перуджа	Умбрия	Италия	Perugia	43.1122	12.38878	Europe/Rome	120137
 Gangāpur	Раджастхан	Индия	Gangāpur	26.47249	76.71744	Asia/Kolkata	120115
 Bangil	Восточная Ява	Индонезия	Bangil	-7.59939	112.8186	Asia/Jakarta	120000
@@ -4098,7 +4098,7 @@ Sultānpur	Уттар-Прадеш	Индия	Sultānpur	26.25788	82.07269	Asia/
 Манчестер	Нью-Гэмпшир	США	Manchester	42.99564	-71.45479	America/New_York	110229
 Кири	Гумма	Япония	Kiryū	36.4	139.33333	Asia/Tokyo	110219
 Kresek	Западная Ява	Индонезия	Kresek	-6.13139	106.37972	Asia/Jakarta	110182
-Бендеры	Бендеры	Молдова	Tighina	46.83156	29.47769	Europe/Chisinau	110175	Тигина;Bendery
+Бендеры	Бендеры	Молдова	Tighina	46.83156	29.47769	Europe/Chisinau	110175	Тигина
 Мбомбела	Мпумаланга	Южно-Африканская Республика	Nelspruit	-25.47448	30.97033	Africa/Johannesburg	110159
 Citeureup	Западная Ява	Индонезия	Citeureup	-6.48556	106.88194	Asia/Jakarta	110155
 Гараньюнс	Пернамбуку	Бразилия	Garanhuns	-8.88202	-36.50216	America/Recife	110085
@@ -4404,9 +4404,9 @@ Firozpur	Пенджаб	Индия	Firozpur	30.92574	74.61311	Asia/Kolkata	10213
 Инадзава	Aichi Prefecture	Япония	Inazawa	35.25	136.78333	Asia/Tokyo	102130
 Лаоаг	Илокос	Филиппины	Laoag	18.1978	120.5957	Asia/Manila	102105
 Şabrātah	Az Zāwiyah	Ливия	Şabrātah	32.79335	12.48845	Africa/Tripoli	102038
+Дисук	Kafr el-Sheikh Governorate	Египет	Disūq	31.13259	30.64784	Africa/Cairo	102037
 )places"sv,
         R"places(
-Дисук	Kafr el-Sheikh Governorate	Египет	Disūq	31.13259	30.64784	Africa/Cairo	102037
 Al Jumayl	An Nuqāţ al Khams	Ливия	Al Jumayl	32.85286	12.0612	Africa/Tripoli	102000
 Pulong Santa Cruz	Calabarzon	Филиппины	Pulong Santa Cruz	14.27324	121.07643	Asia/Manila	101914
 Singkawang	West Kalimantan	Индонезия	Singkawang	0.90925	108.98463	Asia/Pontianak	101838
@@ -4960,9 +4960,9 @@ Tājūrā’	Tripoli	Ливия	Tājūrā’	32.88167	13.35056	Africa/Tripoli	10
 Тавда	Свердловская обл.	Россия	Tavda	58.04254	65.27258	Asia/Yekaterinburg	39480
 Агдам	Агдамский р-н	Азербайджан	Ağdam	39.99096	46.92736	Asia/Baku	39451
 Киров	Калужская обл.	Россия	Kirov	54.06686	34.29955	Europe/Moscow	39319
+Вязники	Владимирская обл.	Россия	Vyazniki	56.24057	42.15563	Europe/Moscow	39243
 )places"sv,
         R"places(
-Вязники	Владимирская обл.	Россия	Vyazniki	56.24057	42.15563	Europe/Moscow	39243
 Южноуральск	Челябинская обл.	Россия	Yuzhnoural'sk	54.4418	61.2536	Asia/Yekaterinburg	39200
 Муравленко	Ямало-Ненецкий АО	Россия	Muravlenko	63.78977	74.52301	Asia/Yekaterinburg	39137
 Вичуга	Ивановская обл.	Россия	Vichuga	57.21276	41.93012	Europe/Moscow	39071
@@ -5505,9 +5505,9 @@ Tājūrā’	Tripoli	Ливия	Tājūrā’	32.88167	13.35056	Africa/Tripoli	10
 Берёзовка	Красноярский край	Россия	Berëzovka	56.03044	93.11164	Asia/Krasnoyarsk	20913
 Курчалой	Чеченская Респ.	Россия	Kurchaloy	43.20184	46.0881	Europe/Moscow	20903
 Хотьково	Московская обл.	Россия	Khot'kovo	56.25699	37.99544	Europe/Moscow	20872
+Приютово	Респ. Башкортостан	Россия	Priyutovo	53.9	53.93333	Asia/Yekaterinburg	20847
 )places"sv,
         R"places(
-Приютово	Респ. Башкортостан	Россия	Priyutovo	53.9	53.93333	Asia/Yekaterinburg	20847
 Новомичуринск	Рязанская обл.	Россия	Novomichurinsk	54.0384	39.7479	Europe/Moscow	20821
 Полонное	Хмельницкая обл.	Украина	Polonne	50.11944	27.50856	Europe/Kyiv	20785
 Сортавала	Респ. Карелия	Россия	Sortavala	61.71233	30.70953	Europe/Moscow	20760

@@ -124,7 +124,14 @@ SearchIndex::SearchIndex(std::span<const Place> places, std::span<const FormerNa
         Key& k = keys_[i];
         k.name = FoldForSearch(places[i].name);
         k.latin = FoldForSearch(places[i].latinName);
+        // A Latin query also finds the Russian name spelled in Latin letters:
+        // "Kharkov" finds Kharkiv, "Ekaterinburg" Yekaterinburg.
+        k.spelled = TransliterateFolded(k.name);
         k.words = k.name + ' ' + k.latin;
+        if (k.spelled != k.name && k.spelled != k.latin) {
+            k.words += ' ';
+            k.words += k.spelled;
+        }
         std::string area(places[i].region);
         area += ' ';
         area += places[i].country;
@@ -138,12 +145,14 @@ SearchIndex::SearchIndex(std::span<const Place> places, std::span<const FormerNa
         k.words += k.former.back();
     }
     // The keys are complete: views into them stay valid from here on.
-    names_.reserve(2 * keys_.size() + former.size());
+    names_.reserve(3 * keys_.size() + former.size());
     const std::hash<std::string_view> hash;
     for (std::uint32_t i = 0; i < keys_.size(); ++i) {
         const Key& k = keys_[i];
         names_.push_back({hash(k.name), i, false, k.name});
         if (k.latin != k.name) names_.push_back({hash(k.latin), i, false, k.latin});
+        if (k.spelled != k.name && k.spelled != k.latin)
+            names_.push_back({hash(k.spelled), i, false, k.spelled});
         for (const std::string& f : k.former) names_.push_back({hash(f), i, true, f});
     }
     std::sort(names_.begin(), names_.end(), [](const Name& a, const Name& b) {
@@ -158,7 +167,7 @@ std::vector<const Place*> SearchIndex::Search(std::string_view query, std::size_
     for (std::size_t i = 0; i < places_.size(); ++i) {
         const Key& k = keys_[i];
         if (!q.InArea(k)) continue;
-        if (k.name == q.Name() || k.latin == q.Name()) {
+        if (k.name == q.Name() || k.latin == q.Name() || k.spelled == q.Name()) {
             whole.push_back(&places_[i]);
         } else if (HasFormerName(k, q.Name())) {
             former.push_back(&places_[i]);

@@ -27,17 +27,19 @@ struct Place {
 // Every place, in the list's order: largest first.
 std::span<const Place> AllPlaces() noexcept;
 
-// Places with a word of the name (Russian, Latin or a former name such as
-// "Куйбышев") beginning with each word of `query`, each query word on a word
-// of its own, case, ё/е and Latin accents ignored. Text after a comma narrows
+// Places with a word of the name (Russian, Latin, the Russian name in Latin
+// letters such as "Kharkov", or a former name such as "Куйбышев") beginning
+// with each word of `query`, each query word on a word of its own, case, ё/е
+// and Latin accents ignored. Text after a comma narrows
 // by region and country the same way ("Октябрьский, Башк"); text from an em
 // dash on is ignored, so a described place finds itself. Best first: a place
 // whose whole name is the query, then one whose former name is, then the
 // rest; larger places first within each. At most `limit`.
 std::vector<const Place*> SearchPlaces(std::string_view query, std::size_t limit);
 
-// Places whose whole name (Russian or Latin, case, ё/е and accents ignored)
-// is `name`; a former name counts only where no current name matches.
+// Places whose whole name (Russian, Latin, or Russian in Latin letters; case,
+// ё/е and accents ignored) is `name`; a former name counts only where no
+// current name matches.
 // "Name, Region" (or "Name, Region, Country", or the text of DescribePlace)
 // narrows by region and country. For korvilen-chart --place, where more than
 // one match is an error listing them.

@@ -28,6 +28,7 @@ public:
     struct Key {
         std::string name;                 // the Russian name, folded
         std::string latin;                // the Latin name, folded
+        std::string spelled;              // the Russian name in Latin letters ("kharkov")
         std::vector<std::string> former;  // former names, folded
         std::string words;                // all of them: the words a query word may begin
         std::string area;                 // region and country, folded

@@ -41,6 +41,25 @@ TEST(FoldForSearch, Cases) {
     }
 }
 
+TEST(TransliterateFolded, RussianInLatinLetters) {
+    struct Case {
+        std::string_view folded;
+        std::string_view latin;
+    };
+    for (const Case c : {
+             Case{"екатеринбург", "ekaterinburg"},
+             Case{"харьков", "kharkov"},
+             Case{"нижний новгород", "nizhniy novgorod"},
+             Case{"щучье подъячее", "shchuche podyachee"},
+             Case{"юрьев ялта цхинвали", "yurev yalta tskhinvali"},
+             Case{"ыэ", "ye"},
+             Case{"rostov 1 北京 і", "rostov 1 北京 і"},  // all but Russian letters stay
+         }) {
+        SCOPED_TRACE(c.folded);
+        EXPECT_EQ(TransliterateFolded(c.folded), c.latin);
+    }
+}
+
 TEST(FoldForSearch, MalformedUtf8SeparatesWords) {
     struct Case {
         std::string text;

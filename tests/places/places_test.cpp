@@ -55,7 +55,10 @@ TEST(SearchPlaces, FindsByTheStartOfAnyWord) {
              Case{"королев", "Королёв", "Московская обл."},
              Case{"Киев", "Киев", "Киев"},
              Case{"kyiv", "Киев", "Киев"},
-             Case{"kiev", "Киев", "Киев"},                   // the old Latin spelling
+             Case{"kiev", "Киев", "Киев"},                   // the Russian name in Latin letters
+             Case{"ekat", "Екатеринбург", "Свердловская обл."},
+             Case{"Nikolaev", "Николаев", "Николаевская обл."},  // Mykolayiv
+             Case{"zaporozh", "Запорожье", "Запорожская обл."},  // Zaporizhzhya
              Case{"Куйбышев", "Куйбышев", "Новосибирская обл."},  // a town of that name first,
              Case{"Куйбышев, Самар", "Самара", "Самарская обл."},  // then Samara, the Soviet name
              Case{"свердл", "Екатеринбург", "Свердловская обл."},
@@ -157,6 +160,7 @@ TEST(PlacesNamed, WholeNameWithAndWithoutRegion) {
              Case{"Куйбышев", 1, "Новосибирская обл."},  // the town of that name, not Samara
              Case{"Куйбышев, Самарская обл.", 1, "Самарская обл."},
              Case{"Kiev", 1, "Киев"},
+             Case{"Nikolaev", 1, "Николаевская обл."},
              // A current name goes before a former one: Korolyov was Kaliningrad.
              Case{"Калининград", 1, "Калининградская обл."},
              Case{"Калининград, Московская обл.", 1, "Московская обл."},

@@ -242,7 +242,10 @@ ZONES = {
 }
 
 # Former names under which people born in 1924-2007 may know their birthplace:
-# (country, Latin name in the extract, [former names, Russian and Latin]).
+# (country, Latin name in the extract, [former names, Russian and Latin]). The
+# search spells every Russian name in Latin letters itself ("Kharkov" finds
+# Kharkiv, "Kiev" Kyiv), so Latin ones are needed only where that spelling
+# differs.
 FORMER_NAMES = [
     ("RU", "Samara", ["Куйбышев", "Kuybyshev"]),
     ("RU", "Yekaterinburg", ["Свердловск", "Sverdlovsk"]),
@@ -270,9 +273,7 @@ FORMER_NAMES = [
     ("RU", "Cherkessk", ["Ежово-Черкесск", "Баталпашинск"]),
     ("RU", "Yoshkar-Ola", ["Краснококшайск"]),
     ("RU", "Zhukovskiy", ["Стаханово"]),
-    ("UA", "Kyiv", ["Kiev"]),
-    ("UA", "Kharkiv", ["Kharkov"]),
-    ("UA", "Lviv", ["Lvov", "Lwów", "Lemberg"]),
+    ("UA", "Lviv", ["Lwów", "Lemberg"]),
     ("UA", "Dnipro", ["Днепропетровск", "Dnepropetrovsk"]),
     ("UA", "Kamianske", ["Днепродзержинск", "Dneprodzerzhinsk"]),
     ("UA", "Kropyvnytskyi", ["Кировоград", "Кирово", "Зиновьевск", "Kirovograd"]),
@@ -291,9 +292,6 @@ FORMER_NAMES = [
     ("UA", "Podilsk", ["Котовск", "Kotovsk"]),
     ("UA", "Varash", ["Кузнецовск", "Kuznetsovsk"]),
     ("UA", "Horishni Plavni", ["Комсомольск", "Komsomolsk"]),
-    ("BY", "Homyel", ["Gomel"]),
-    ("BY", "Hrodna", ["Grodno"]),
-    ("BY", "Babruysk", ["Bobruysk"]),
     ("KZ", "Almaty", ["Алма-Ата", "Alma-Ata"]),
     ("KZ", "Astana", ["Акмолинск", "Целиноград", "Акмола", "Нур-Султан", "Tselinograd", "Akmola", "Nur-Sultan"]),
     ("KZ", "Semey", ["Семипалатинск", "Semipalatinsk"]),
@@ -327,8 +325,7 @@ FORMER_NAMES = [
     ("AZ", "Ganja", ["Кировабад", "Kirovabad"]),
     ("AZ", "Şirvan", ["Али-Байрамлы", "Ali-Bayramly"]),
     ("GE", "Tbilisi", ["Тифлис", "Tiflis"]),
-    ("MD", "Chișinău", ["Kishinev"]),
-    ("MD", "Tighina", ["Тигина", "Bendery"]),
+    ("MD", "Tighina", ["Тигина"]),
     ("LT", "Vilnius", ["Вильно", "Wilno"]),
     ("LT", "Kaunas", ["Ковно", "Kovno"]),
     ("LT", "Klaipėda", ["Мемель", "Memel"]),
