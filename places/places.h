@@ -34,7 +34,10 @@ std::span<const Place> AllPlaces() noexcept;
 // by region and country the same way ("Октябрьский, Башк"); text from an em
 // dash on is ignored, so a described place finds itself. Best first: a place
 // whose whole name is the query, then one whose former name is, then the
-// rest; larger places first within each. At most `limit`.
+// rest; larger places first within each. At most `limit`. The first call of
+// this or PlacesNamed folds the whole list once (a few milliseconds); a
+// window may make one as it opens (any query, limit 0) to have it done
+// before the first keystroke.
 std::vector<const Place*> SearchPlaces(std::string_view query, std::size_t limit);
 
 // Places whose whole name (Russian, Latin, or Russian in Latin letters; case,
