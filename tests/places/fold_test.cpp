@@ -27,6 +27,7 @@ TEST(FoldForSearch, Cases) {
              Case{"Kraków Łódź Gießen", "krakow lodz giessen"},
              Case{"Bălţi Şirvan Gǝncǝ Əhmədbəyli Hà Nội", "balti sirvan gence ehmedbeyli ha noi"},
              Case{"Ærøskøbing Œuvre", "aeroskobing oeuvre"},
+             Case{"ẞ-Ỻ-ǅ-Ǳ", "ss ll dz dz"},  // letters for two
              Case{"Oktyabr'skiy Oltinko‘l Mar’ina Tel’mankend", "oktyabrskiy oltinkol marina telmankend"},
              Case{"e\u0301 combined", "e combined"},  // a combining accent goes
              Case{"  Ростов-на-Дону, (Ростовская обл.)  ", "ростов на дону ростовская обл"},
