@@ -1,5 +1,6 @@
 #include "places/fold.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <utility>
@@ -49,7 +50,8 @@ constexpr std::array<Ligature, 24> LatinLigatures{{
 
 // Every '*' of the tables has its letters.
 constexpr bool LigaturesComplete() {
-    for (const auto& [table, first] : {std::pair{LatinBase00C0, char32_t{0xC0}}, std::pair{LatinBase1E00, char32_t{0x1E00}}})
+    for (const auto& [table, first] :
+         {std::pair{LatinBase00C0, char32_t{0xC0}}, std::pair{LatinBase1E00, char32_t{0x1E00}}})
         for (std::size_t k = 0; k < table.size(); ++k) {
             if (table[k] != '*') continue;
             bool found = false;
@@ -94,22 +96,24 @@ Decoded Decode(std::string_view s, std::size_t i) noexcept {
     return {cp, length, true};
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
+// Writes `cp` in UTF-8 at `w`; returns the end.
+char* WriteUtf8(char* w, char32_t cp) noexcept {
     if (cp < 0x80) {
-        out += static_cast<char>(cp);
+        *w++ = static_cast<char>(cp);
     } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *w++ = static_cast<char>(0xC0 | (cp >> 6));
+        *w++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *w++ = static_cast<char>(0xE0 | (cp >> 12));
+        *w++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *w++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *w++ = static_cast<char>(0xF0 | (cp >> 18));
+        *w++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *w++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *w++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
+    return w;
 }
 
 // Marks inside a word that are not letters of it: apostrophes and the signs
@@ -151,18 +155,45 @@ static_assert(LowerCyrillic(U'Ё') == U'е' && LowerCyrillic(U'ё') == U'е');
 static_assert(LowerCyrillic(U'Я') == U'я' && LowerCyrillic(U'А') == U'а' && LowerCyrillic(U'й') == U'й');
 static_assert(LowerCyrillic(U'Қ') == U'қ' && LowerCyrillic(U'Ӂ') == U'ӂ' && LowerCyrillic(U'Ў') == U'ў');
 
+// The Latin letters of а..я (U+0430 to U+044F), as the usual English
+// spelling of Russian names has them; ё is folded to е before this.
+constexpr std::array<std::string_view, 32> RussianInLatin{
+    "a", "b", "v", "g", "d", "e", "zh", "z", "i", "y", "k", "l", "m", "n", "o", "p",
+    "r", "s", "t", "u", "f", "kh", "ts", "ch", "sh", "shch", "", "y", "", "e", "yu", "ya",
+};
+static_assert(RussianInLatin[U'ж' - U'а'] == "zh" && RussianInLatin[U'я' - U'а'] == "ya");
+
 }  // namespace
 
-std::string FoldForSearch(std::string_view text) {
+std::string TransliterateFolded(std::string_view folded) {
     std::string out;
-    out.reserve(text.size());
+    out.reserve(folded.size());
+    for (std::size_t i = 0; i < folded.size();) {
+        const Decoded d = Decode(folded, i);
+        if (d.valid && d.codePoint >= U'а' && d.codePoint <= U'я') {
+            out += RussianInLatin[d.codePoint - U'а'];
+        } else {
+            out.append(folded.substr(i, d.length));
+        }
+        i += d.length;
+    }
+    return out;
+}
+
+std::string FoldForSearch(std::string_view text) {
+    // The folded text is never longer than the text: every letter folds to at
+    // most as many bytes as it has (a Cyrillic capital to a small letter of
+    // two bytes, "ß" to "ss", "ộ" to "o"), and each space between words stands
+    // for at least one byte of marks that gave nothing else. So it is written
+    // in place, with no check of room on every byte (a third of the time of
+    // building the search keys).
+    std::string out(text.size(), '\0');
+    char* const begin = out.data();
+    char* w = begin;
     bool gap = false;  // a separator since the last letter
-    const auto startLetter = [&] {
-        if (gap && !out.empty()) out += ' ';
-        gap = false;
-    };
     for (std::size_t i = 0; i < text.size();) {
-        const Decoded d = Decode(text, i);
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const Decoded d = byte < 0x80 ? Decoded{byte, 1, true} : Decode(text, i);
         i += d.length;
         const char32_t cp = d.codePoint;
         if (d.valid && IsDropped(cp)) continue;
@@ -170,33 +201,35 @@ std::string FoldForSearch(std::string_view text) {
             gap = true;
             continue;
         }
-        startLetter();
+        if (gap && w != begin) *w++ = ' ';
+        gap = false;
         if (cp < 0x80) {
-            out += static_cast<char>(cp >= U'A' && cp <= U'Z' ? cp + (U'a' - U'A') : cp);
+            *w++ = static_cast<char>(cp >= U'A' && cp <= U'Z' ? cp + (U'a' - U'A') : cp);
+            continue;
+        }
+        if (cp == 0x259) {  // ə, the Azerbaijani schwa, in the IPA block
+            *w++ = 'e';
             continue;
         }
         const std::string_view* table = nullptr;
         char32_t first = 0;
         if (cp >= 0xC0 && cp < 0x250) table = &LatinBase00C0, first = 0xC0;
         else if (cp >= 0x1E00 && cp < 0x1F00) table = &LatinBase1E00, first = 0x1E00;
-        if (cp == 0x259) {  // ə, the Azerbaijani schwa, in the IPA block
-            out += 'e';
-            continue;
-        }
         if (table != nullptr) {
             const char base = (*table)[cp - first];
             if (base == '*') {
                 for (const Ligature& l : LatinLigatures)
-                    if (l.codePoint == cp) out += l.letters;
+                    if (l.codePoint == cp) w = std::copy(l.letters.begin(), l.letters.end(), w);
                 continue;
             }
             if (base != '.') {
-                out += base;
+                *w++ = base;
                 continue;
             }
         }
-        AppendUtf8(out, cp >= 0x400 && cp <= 0x52F ? LowerCyrillic(cp) : cp);
+        w = WriteUtf8(w, cp >= 0x400 && cp <= 0x52F ? LowerCyrillic(cp) : cp);
     }
+    out.resize(static_cast<std::size_t>(w - begin));
     return out;
 }
 

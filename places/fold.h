@@ -12,4 +12,10 @@ namespace korvilen::places {
 
 std::string FoldForSearch(std::string_view text);
 
+// A folded Russian text in Latin letters as one would type it without a
+// Cyrillic keyboard: "екатеринбург" as "ekaterinburg", "харьков" as
+// "kharkov", "нижний" as "nizhniy"; ъ and ь are dropped, other characters
+// stay as they are.
+std::string TransliterateFolded(std::string_view folded);
+
 }  // namespace korvilen::places

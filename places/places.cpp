@@ -9,47 +9,13 @@
 
 #include "places/fold.h"
 #include "places/place_list.h"
+#include "places/search_index.h"
 
 namespace korvilen::places {
 namespace {
 
 using detail::FormerName;
-
-// What a search compares, folded once at the first search (about 2 ms for
-// the whole list, scripts/bench-places.sh): a plain scan over these answers
-// any keystroke in well under a millisecond, so no index is kept.
-struct SearchKey {
-    std::string name;                 // the Russian name
-    std::string latin;                // the Latin name
-    std::vector<std::string> former;  // former names
-    std::string words;                // all of them, the words a query word may begin
-    std::string area;                 // region and country
-};
-
-const std::vector<SearchKey>& SearchKeys() {
-    static const std::vector<SearchKey> keys = [] {
-        const std::span<const Place> places = detail::PlaceList();
-        std::vector<SearchKey> built(places.size());
-        for (std::size_t i = 0; i < places.size(); ++i) {
-            SearchKey& k = built[i];
-            k.name = FoldForSearch(places[i].name);
-            k.latin = FoldForSearch(places[i].latinName);
-            k.words = k.name + ' ' + k.latin;
-            std::string area(places[i].region);
-            area += ' ';
-            area += places[i].country;
-            k.area = FoldForSearch(area);
-        }
-        for (const FormerName& f : detail::FormerNameList()) {
-            SearchKey& k = built[f.place];
-            k.former.push_back(FoldForSearch(f.name));
-            k.words += ' ';
-            k.words += k.former.back();
-        }
-        return built;
-    }();
-    return keys;
-}
+using Key = detail::SearchIndex::Key;
 
 // The words of a folded text, longest first: matched in this order each
 // takes the first free word it begins, and no later (shorter) query word can
@@ -110,7 +76,7 @@ public:
 
     const std::string& Name() const noexcept { return name_; }
     std::span<const std::string_view> NameWords() const noexcept { return nameWords_; }
-    bool InArea(const SearchKey& k) const { return EachBeginsAWord(areaWords_, k.area); }
+    bool InArea(const Key& k) const { return EachBeginsAWord(areaWords_, k.area); }
 
 private:
     std::string name_;
@@ -119,7 +85,7 @@ private:
     std::vector<std::string_view> areaWords_;
 };
 
-bool HasFormerName(const SearchKey& k, const std::string& name) {
+bool HasFormerName(const Key& k, const std::string& name) {
     return std::find(k.former.begin(), k.former.end(), name) != k.former.end();
 }
 
@@ -138,25 +104,75 @@ void AppendCoordinate(std::string& out, double degrees, std::string_view positiv
     out += degrees < 0 && minutes != 0 ? negative : positive;
 }
 
+// The search keys are built once, at the first search: 3 to 5 ms of CPU for
+// the whole list (bench/places_bench.cpp, BM_BuildSearchIndex). A plain scan
+// over them then answers a keystroke in under a millisecond (BM_SearchPlaces)
+// and a whole name in about a microsecond (BM_PlacesNamed), far inside the
+// 16 ms of a frame, so no prefix index is kept.
+const detail::SearchIndex& PackagedIndex() {
+    static const detail::SearchIndex index(detail::PlaceList(), detail::FormerNameList());
+    return index;
+}
+
 }  // namespace
 
-std::span<const Place> AllPlaces() noexcept { return detail::PlaceList(); }
+namespace detail {
 
-std::vector<const Place*> SearchPlaces(std::string_view query, std::size_t limit) {
+SearchIndex::SearchIndex(std::span<const Place> places, std::span<const FormerName> former)
+    : places_(places), keys_(places.size()) {
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        Key& k = keys_[i];
+        k.name = FoldForSearch(places[i].name);
+        k.latin = FoldForSearch(places[i].latinName);
+        // A Latin query also finds the Russian name spelled in Latin letters:
+        // "Kharkov" finds Kharkiv, "Ekaterinburg" Yekaterinburg.
+        k.spelled = TransliterateFolded(k.name);
+        k.words = k.name + ' ' + k.latin;
+        if (k.spelled != k.name && k.spelled != k.latin) {
+            k.words += ' ';
+            k.words += k.spelled;
+        }
+        std::string area(places[i].region);
+        area += ' ';
+        area += places[i].country;
+        k.area = FoldForSearch(area);
+    }
+    for (const FormerName& f : former) {
+        if (f.place >= keys_.size()) continue;
+        Key& k = keys_[f.place];
+        k.former.push_back(FoldForSearch(f.name));
+        k.words += ' ';
+        k.words += k.former.back();
+    }
+    // The keys are complete: views into them stay valid from here on.
+    names_.reserve(3 * keys_.size() + former.size());
+    const std::hash<std::string_view> hash;
+    for (std::uint32_t i = 0; i < keys_.size(); ++i) {
+        const Key& k = keys_[i];
+        names_.push_back({hash(k.name), i, false, k.name});
+        if (k.latin != k.name) names_.push_back({hash(k.latin), i, false, k.latin});
+        if (k.spelled != k.name && k.spelled != k.latin)
+            names_.push_back({hash(k.spelled), i, false, k.spelled});
+        for (const std::string& f : k.former) names_.push_back({hash(f), i, true, f});
+    }
+    std::sort(names_.begin(), names_.end(), [](const Name& a, const Name& b) {
+        return a.hash != b.hash ? a.hash < b.hash : a.place < b.place;
+    });
+}
+
+std::vector<const Place*> SearchIndex::Search(std::string_view query, std::size_t limit) const {
     const Query q(query);
     if (limit == 0 || q.NameWords().empty()) return {};
-    const std::span<const Place> places = detail::PlaceList();
-    const std::vector<SearchKey>& keys = SearchKeys();
     std::vector<const Place*> whole, former, rest;
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        const SearchKey& k = keys[i];
+    for (std::size_t i = 0; i < places_.size(); ++i) {
+        const Key& k = keys_[i];
         if (!q.InArea(k)) continue;
-        if (k.name == q.Name() || k.latin == q.Name()) {
-            whole.push_back(&places[i]);
+        if (k.name == q.Name() || k.latin == q.Name() || k.spelled == q.Name()) {
+            whole.push_back(&places_[i]);
         } else if (HasFormerName(k, q.Name())) {
-            former.push_back(&places[i]);
+            former.push_back(&places_[i]);
         } else if (rest.size() < limit && EachBeginsAWord(q.NameWords(), k.words)) {
-            rest.push_back(&places[i]);
+            rest.push_back(&places_[i]);
         }
     }
     whole.insert(whole.end(), former.begin(), former.end());
@@ -165,20 +181,39 @@ std::vector<const Place*> SearchPlaces(std::string_view query, std::size_t limit
     return whole;
 }
 
-std::vector<const Place*> PlacesNamed(std::string_view name) {
+std::vector<const Place*> SearchIndex::Named(std::string_view name) const {
     const Query q(name);
     if (q.Name().empty()) return {};
-    const std::span<const Place> places = detail::PlaceList();
-    const std::vector<SearchKey>& keys = SearchKeys();
-    std::vector<const Place*> current, former;
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        const SearchKey& k = keys[i];
-        if (k.name != q.Name() && k.latin != q.Name() && !HasFormerName(k, q.Name())) continue;
-        if (!q.InArea(k)) continue;
-        (k.name == q.Name() || k.latin == q.Name() ? current : former).push_back(&places[i]);
+    struct ByHash {
+        bool operator()(const Name& n, std::size_t h) const { return n.hash < h; }
+        bool operator()(std::size_t h, const Name& n) const { return h < n.hash; }
+    };
+    const auto [first, last] =
+        std::equal_range(names_.begin(), names_.end(), std::hash<std::string_view>{}(q.Name()), ByHash{});
+    std::vector<std::uint32_t> current, former;
+    for (auto it = first; it != last; ++it) {
+        if (it->name != q.Name() || !q.InArea(keys_[it->place])) continue;
+        (it->former ? former : current).push_back(it->place);
     }
-    return current.empty() ? former : current;
+    std::vector<std::uint32_t>& chosen = current.empty() ? former : current;
+    // In the list's order, each place once (a Russian and a Latin name may
+    // both match, or two former names fold alike).
+    std::sort(chosen.begin(), chosen.end());
+    chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+    std::vector<const Place*> found;
+    for (const std::uint32_t i : chosen) found.push_back(&places_[i]);
+    return found;
 }
+
+}  // namespace detail
+
+std::span<const Place> AllPlaces() noexcept { return detail::PlaceList(); }
+
+std::vector<const Place*> SearchPlaces(std::string_view query, std::size_t limit) {
+    return PackagedIndex().Search(query, limit);
+}
+
+std::vector<const Place*> PlacesNamed(std::string_view name) { return PackagedIndex().Named(name); }
 
 std::string DescribePlace(const Place& p) {
     std::string out(p.name);
@@ -203,10 +238,10 @@ std::vector<std::string_view> FormerNames(const Place& p) {
     // Only a place of the list has former names; a caller's own has none.
     const std::less<const Place*> before;
     if (before(&p, places.data()) || !before(&p, places.data() + places.size())) return names;
-    const auto index = static_cast<std::uint16_t>(&p - places.data());
+    const auto index = static_cast<std::uint32_t>(&p - places.data());
     const std::span<const FormerName> all = detail::FormerNameList();
     const auto first = std::lower_bound(all.begin(), all.end(), index,
-                                        [](const FormerName& f, std::uint16_t i) { return f.place < i; });
+                                        [](const FormerName& f, std::uint32_t i) { return f.place < i; });
     for (auto it = first; it != all.end() && it->place == index; ++it) names.push_back(it->name);
     return names;
 }

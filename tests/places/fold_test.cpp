@@ -27,6 +27,7 @@ TEST(FoldForSearch, Cases) {
              Case{"Kraków Łódź Gießen", "krakow lodz giessen"},
              Case{"Bălţi Şirvan Gǝncǝ Əhmədbəyli Hà Nội", "balti sirvan gence ehmedbeyli ha noi"},
              Case{"Ærøskøbing Œuvre", "aeroskobing oeuvre"},
+             Case{"ẞ-Ỻ-ǅ-Ǳ", "ss ll dz dz"},  // letters for two
              Case{"Oktyabr'skiy Oltinko‘l Mar’ina Tel’mankend", "oktyabrskiy oltinkol marina telmankend"},
              Case{"e\u0301 combined", "e combined"},  // a combining accent goes
              Case{"  Ростов-на-Дону, (Ростовская обл.)  ", "ростов на дону ростовская обл"},
@@ -38,6 +39,25 @@ TEST(FoldForSearch, Cases) {
          }) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(FoldForSearch(c.text), c.folded);
+    }
+}
+
+TEST(TransliterateFolded, RussianInLatinLetters) {
+    struct Case {
+        std::string_view folded;
+        std::string_view latin;
+    };
+    for (const Case c : {
+             Case{"екатеринбург", "ekaterinburg"},
+             Case{"харьков", "kharkov"},
+             Case{"нижний новгород", "nizhniy novgorod"},
+             Case{"щучье подъячее", "shchuche podyachee"},
+             Case{"юрьев ялта цхинвали", "yurev yalta tskhinvali"},
+             Case{"ыэ", "ye"},
+             Case{"rostov 1 北京 і", "rostov 1 北京 і"},  // all but Russian letters stay
+         }) {
+        SCOPED_TRACE(c.folded);
+        EXPECT_EQ(TransliterateFolded(c.folded), c.latin);
     }
 }
 

@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <set>
 #include <string>
 
 #include "places/fold.h"
+#include "places/place_list.h"
 
 namespace korvilen::places {
 namespace {
@@ -53,7 +55,10 @@ TEST(SearchPlaces, FindsByTheStartOfAnyWord) {
              Case{"королев", "Королёв", "Московская обл."},
              Case{"Киев", "Киев", "Киев"},
              Case{"kyiv", "Киев", "Киев"},
-             Case{"kiev", "Киев", "Киев"},                   // the old Latin spelling
+             Case{"kiev", "Киев", "Киев"},                   // the Russian name in Latin letters
+             Case{"ekat", "Екатеринбург", "Свердловская обл."},
+             Case{"Nikolaev", "Николаев", "Николаевская обл."},  // Mykolayiv
+             Case{"zaporozh", "Запорожье", "Запорожская обл."},  // Zaporizhzhya
              Case{"Куйбышев", "Куйбышев", "Новосибирская обл."},  // a town of that name first,
              Case{"Куйбышев, Самар", "Самара", "Самарская обл."},  // then Samara, the Soviet name
              Case{"свердл", "Екатеринбург", "Свердловская обл."},
@@ -88,9 +93,12 @@ TEST(SearchPlaces, WholeNameFirstThenLargerFirst) {
     EXPECT_EQ(found[0]->region, "Калининградская обл.");
     EXPECT_EQ(found[1]->name, "Советск");
     EXPECT_EQ(found[1]->region, "Кировская обл.");
-    for (std::size_t i = 3; i < found.size(); ++i) {
-        EXPECT_NE(found[i]->name, "Советск");
-        EXPECT_GE(found[i - 1]->population, found[i]->population) << Show(found);
+    // Then the places with a word beginning "советск", larger first.
+    for (std::size_t i = 2; i < found.size(); ++i) {
+        EXPECT_NE(found[i]->name, "Советск") << Show(found);
+        if (i > 2) {
+            EXPECT_GE(found[i - 1]->population, found[i]->population) << Show(found);
+        }
     }
 }
 
@@ -152,6 +160,7 @@ TEST(PlacesNamed, WholeNameWithAndWithoutRegion) {
              Case{"Куйбышев", 1, "Новосибирская обл."},  // the town of that name, not Samara
              Case{"Куйбышев, Самарская обл.", 1, "Самарская обл."},
              Case{"Kiev", 1, "Киев"},
+             Case{"Nikolaev", 1, "Николаевская обл."},
              // A current name goes before a former one: Korolyov was Kaliningrad.
              Case{"Калининград", 1, "Калининградская обл."},
              Case{"Калининград, Московская обл.", 1, "Московская обл."},
@@ -212,11 +221,60 @@ TEST(FormerNames, OfAPlaceOfTheList) {
     EXPECT_TRUE(FormerNames(own).empty());
 }
 
+TEST(ReadPlaceData, LeavesOutLinesThatAreNotPlaces) {
+    const std::string_view first =
+        "\n"
+        "Самара\tСамарская обл.\tРоссия\tSamara\t53.20007\t50.15\tEurope/Samara\t1134730\tКуйбышев;Kuybyshev\n"
+        "Сингапур\t\tСингапур\tSingapore\t1.28967\t103.85007\tAsia/Singapore\t3547809\n"
+        "Семь\tr\tc\tSeven\t1\t2\tEtc/UTC\n"                  // a field missing
+        "Десять\tr\tc\tTen\t1\t2\tEtc/UTC\t5\tf\textra\n"  // a field too many
+        "Запятая\tr\tc\tComma\t1,5\t2\tEtc/UTC\t5\n"         // not a number
+        "Полюс\tr\tc\tPole\t90.5\t2\tEtc/UTC\t5\n"           // off the globe
+        "Люди\tr\tc\tPeople\t1\t2\tEtc/UTC\t5x\n"
+        "\tr\tc\tNameless\t1\t2\tEtc/UTC\t5\n"
+        "Пояс\tr\tc\tZoneless\t1\t2\t\t5\n"
+        "Конец\tr\tc\tEnd\t-1.5\t-179.25\tEtc/UTC\t7";       // no newline at the end
+    // The next piece goes on numbering the places its former names belong to.
+    const std::string_view second =
+        "Тверь\tТверская обл.\tРоссия\tTver'\t56.85\t35.9\tEurope/Moscow\t400212\tКалинин\n";
+    const std::array<std::string_view, 2> pieces{first, second};
+    const detail::ReadPlaces read = detail::ReadPlaceData(pieces);
+    ASSERT_EQ(read.places.size(), 4u);
+    EXPECT_EQ(read.places[0].name, "Самара");
+    EXPECT_EQ(read.places[0].zone, "Europe/Samara");
+    EXPECT_EQ(read.places[0].latitude, 53.20007);
+    EXPECT_EQ(read.places[0].population, 1134730);
+    EXPECT_EQ(read.places[1].region, "");
+    EXPECT_EQ(read.places[1].country, "Сингапур");
+    EXPECT_EQ(read.places[2].latinName, "End");
+    EXPECT_EQ(read.places[2].longitude, -179.25);
+    ASSERT_EQ(read.former.size(), 3u);
+    EXPECT_EQ(read.former[0].place, 0u);
+    EXPECT_EQ(read.former[0].name, "Куйбышев");
+    EXPECT_EQ(read.former[1].name, "Kuybyshev");
+    EXPECT_EQ(read.former[2].place, 3u);
+    EXPECT_EQ(read.former[2].name, "Калинин");
+}
+
 // --- the committed list ---
+
+TEST(PlaceList, EveryLineReadsAsAPlace) {
+    EXPECT_EQ(AllPlaces().size(), detail::PlaceDataLines());
+    EXPECT_GT(AllPlaces().size(), 5000u);
+    // Former names belong to places of the list, in its order.
+    const std::span<const detail::FormerName> former = detail::FormerNameList();
+    EXPECT_GT(former.size(), 100u);
+    for (std::size_t i = 0; i < former.size(); ++i) {
+        EXPECT_LT(former[i].place, AllPlaces().size());
+        EXPECT_FALSE(former[i].name.empty());
+        if (i > 0) {
+            EXPECT_LE(former[i - 1].place, former[i].place);
+        }
+    }
+}
 
 TEST(PlaceList, EveryFieldIsSound) {
     const std::span<const Place> all = AllPlaces();
-    ASSERT_GT(all.size(), 5000u);
     for (std::size_t i = 0; i < all.size(); ++i) {
         const Place& p = all[i];
         SCOPED_TRACE(p.latinName);
