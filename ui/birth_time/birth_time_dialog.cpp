@@ -229,10 +229,10 @@ void TBirthTime::Apply() {
 
 void TBirthTime::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    // The place list is folded for searching on its first search, a few
-    // milliseconds: done as soon as the dialog is on the screen, so that the
-    // first keystroke does not wait for it.
-    QTimer::singleShot(0, this, [] { places::SearchPlaces({}, 0); });
+    // The place list is folded for searching on its first search (some 15 ms
+    // of processor time): done once the dialog has been painted, which it
+    // would delay by as much, and before a person's first keystroke.
+    QTimer::singleShot(150, this, [] { places::SearchPlaces({}, 0); });
     // Within the screen's free area, the steps box giving up what is too much.
     const QRect available = screen()->availableGeometry();
     QSize frame = frameGeometry().size() - size();
