@@ -3,6 +3,7 @@
 // entered as a clock time at a place (when it was), a group and notes.
 #pragma once
 
+#include "birth_time/birth_time.h"
 #include "calculation/collecting_view.h"
 
 #include <chrono>
@@ -17,17 +18,8 @@ namespace korvilen::cards {
 
 // The birth as it was entered in the dialog "Время и место рождения": the
 // clock on the wall at the place, before it became the date and period of
-// the lists.
-struct ClockEntry {
-    std::chrono::year_month_day date{};  // the civil date of the birth
-    std::chrono::minutes clock{};        // the clock time, minutes after midnight (0..1439)
-    std::string zone;                    // the time zone's name in the tz database ("Europe/Samara")
-    double longitude = 0;                // degrees, east positive, -180..180
-    std::optional<double> latitude;      // degrees, north positive, when the place gave one
-    std::string place;                   // the place as entered; empty when entered by hand
-    bool later = false;                  // of a clock time the clocks showed twice, the later one
-    bool operator==(const ClockEntry&) const = default;
-};
+// the lists; the dialog's own entry, kept as it was applied.
+using ClockEntry = birth_time::BirthTimeEntry;
 
 using Timestamp = std::chrono::sys_seconds;
 

@@ -9,13 +9,6 @@
 namespace korvilen::cli {
 namespace {
 
-void Say(ByteSink& sink, std::string_view text) {
-    std::string line = "korvilen-chart: ";
-    line += text;
-    line += '\n';
-    sink.Write(line);
-}
-
 // "Анна — 15.05.1980, 9:00—11:00, Ж, группа «Клиенты»"
 std::string CardLine(const cards::Card& c) {
     std::string line = c.name + " — " + cards::BirthDateText(c.birth) + ", " + std::string(HourListText(c.birth.hour)) +
@@ -37,14 +30,38 @@ std::vector<const cards::Card*> Named(const std::vector<cards::Card>& all, std::
     return whole.empty() ? part : whole;
 }
 
-int PrintCard(const cards::Card& card, bool json, bool extended, ByteSink& out) {
+// The chart of a card. A card entered as a clock time at a place gives the
+// chart of its clock entry, converted as --clock converts it, with the steps;
+// where the time-zone database now says otherwise than when the card was
+// saved, a line on the error output says so. An entry the database no longer
+// converts leaves the chart the card kept.
+int PrintCard(const cards::Card& card, bool json, bool extended, ByteSink& out, ByteSink& err) {
+    ChartInput birth = card.birth;
+    std::optional<birth_time::BirthTimeResult> clock;
+    if (card.clock) {
+        try {
+            clock = birth_time::Convert(*card.clock);
+            birth = birth_time::ChartInputOf(*clock, card.birth.sex);
+        } catch (const birth_time::BirthTimeError& e) {
+            Say(err, "время по часам карточки не пересчитано (", std::string(e.what()) + "); карта — сохраненная в карточке");
+        }
+        if (clock && !(birth == card.birth))
+            Say(err, "по нынешней базе часовых поясов время по часам дает другую карту, чем сохраненная в карточке: ",
+                cards::BirthDateText(birth) + ", " + std::string(HourListText(birth.hour)));
+    }
     CollectingView view;
     std::optional<DetailedChart> detail;
     // A stored card is a good chart: its date was checked when it was saved.
-    if (!CalculateDetailed(card.birth, view, detail)) return 1;
+    if (!CalculateDetailed(birth, view, detail)) return 1;
     std::string text;
     if (json) {
-        AppendChartJson(text, card.birth, view);
+        AppendChartJson(text, birth, view);
+        if (clock) {
+            text.pop_back();
+            text += ",\"birth_time\":";
+            AppendBirthTimeJson(text, *clock);
+            text += '}';
+        }
         if (extended) {
             text.pop_back();
             AppendExtendedTail(text, detail);
@@ -55,12 +72,13 @@ int PrintCard(const cards::Card& card, bool json, bool extended, ByteSink& out) 
         text += "}\n";
     } else {
         text = "Карточка: " + CardLine(card) + "\n";
-        if (card.clock)
-            text += "По часам: " + cards::ClockText(*card.clock) + (card.clock->place.empty() ? "" : ", " + card.clock->place) +
-                    " (" + card.clock->zone + ")\n";
         if (!card.notes.empty()) text += "Заметки: " + card.notes + "\n";
         text += '\n';
-        AppendChartText(text, card.birth, view, detail);
+        if (clock) {
+            birth_time::AppendStepsText(text, *clock);
+            text += '\n';
+        }
+        AppendChartText(text, birth, view, detail);
     }
     out.Write(text);
     return 0;
@@ -132,7 +150,7 @@ std::optional<int> RunCardsCommand(std::span<const std::string_view> args, ByteS
         Say(err, text);
         return 1;
     }
-    return PrintCard(*found.front(), json, extended, out);
+    return PrintCard(*found.front(), json, extended, out, err);
 }
 
 }  // namespace korvilen::cli

@@ -93,6 +93,51 @@ TEST_F(CardsCommand, PrintsTheChartOfTheCardANameMeans) {
     EXPECT_NE(none.err.find("нет карточки «Вера»"), std::string::npos) << none.err;
 }
 
+// A card entered as a clock time at a place: the chart --clock gives for its
+// entry, with the steps, as korvilen-chart --clock prints them.
+TEST_F(CardsCommand, AClockCardGivesTheChartOfItsClockTime) {
+    cards::CardIndex index(Path());
+    cards::Card samara = MakeCard("Самара", {15, 5, 1980, 5, 2});
+    samara.clock = cards::test::SamaraClock();  // 9:30 at 50.15° E, Europe/Samara,
+    samara.clock->place.clear();                // entered by hand as --clock takes it
+    samara.clock->latitude.reset();
+    const std::vector<std::string_view> clock{"--clock", "09:30", "--zone", "Europe/Samara", "--longitude", "50.15",
+                                              "15", "5", "1980", "2"};
+    const CommandRun byClock = Command(clock);
+    ASSERT_EQ(byClock.status, 0) << byClock.err;
+    // The lists' period the dialog gave, as the card keeps it.
+    const std::size_t at = byClock.out.find("Время рождения: ");
+    ASSERT_NE(at, std::string::npos);
+    for (unsigned h = 1; h <= 12; ++h)
+        if (byClock.out.compare(at + 29, HourListText(h).size(), HourListText(h)) == 0) samara.birth.hour = h;
+    index.Add(samara);
+
+    const CommandRun text = Run({"--card", "самара"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.err, "");
+    EXPECT_TRUE(text.out == "Карточка: Самара — 15.05.1980, " + std::string(HourListText(samara.birth.hour)) +
+                                ", Ж\n\n" + byClock.out)
+        << text.out.substr(0, 400);
+    std::vector<std::string_view> jsonClock = clock;
+    jsonClock.insert(jsonClock.begin(), "--json");
+    std::string chart = Command(jsonClock).out;
+    chart.resize(chart.size() - 2);
+    const CommandRun json = Run({"--json", "--card", "Самара"});
+    EXPECT_TRUE(json.out.starts_with(chart + ",\"card\":{\"id\":1,")) << json.out;
+    EXPECT_NE(json.out.find("\"birth_time\":{\"clock\":\"09:30\""), std::string::npos);
+
+    // Kept with another period than its clock time gives now (a database of
+    // another year): the clock time's chart, and a line that says so.
+    cards::Card other = samara;
+    other.name = "Другая";
+    other.birth.hour = samara.birth.hour % 12 + 1;
+    index.Add(other);
+    const CommandRun differs = Run({"--card", "другая"});
+    EXPECT_EQ(differs.status, 0);
+    EXPECT_NE(differs.err.find("дает другую карту"), std::string::npos) << differs.err;
+    EXPECT_NE(differs.out.find(byClock.out), std::string::npos);
+}
+
 TEST_F(CardsCommand, AFileItMayNotReadIsAnErrorWithItsPath) {
     mkdir((scratch_ / "korvilen").c_str(), 0700);
     cards::test::WriteFile(Path(), "not a database, but a letter to a friend");

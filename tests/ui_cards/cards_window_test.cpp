@@ -5,6 +5,7 @@
 // full disk, and where the file lives.
 #include "Unit_Main.h"
 #include "application.h"
+#include "birth_time_dialog.h"
 #include "card_dialog.h"
 #include "cards/exchange.h"
 #include "cards/location.h"
@@ -178,6 +179,7 @@ private slots:
     void theSamePersonIsAskedAbout();
     void searchSortAndCount();
     void openingACardCalculatesItsChart();
+    void aClockCardOpensTheClockDialog();
     void editDeleteAndUndo();
     void anotherProgramsCardsAfterF5();
     void aFileThatIsNotOursKeepsTheIndexClosed();
@@ -440,6 +442,48 @@ void CardsWindowTest::openingACardCalculatesItsChart() {
     QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, row.center());
     QVERIFY(QTest::qWaitFor([&] { return !third.isVisible(); }));
     QVERIFY(f.ChartOnScreen() == (ChartInput{1, 1, 1924, 12, 1}));
+}
+
+// A card entered as a clock time at a place: opened, its chart is calculated
+// and "Время и место рождения" opens filled with its entry, ready to apply;
+// applied, the chart is the card's still. A chart the dialog gave is saved
+// with its entry.
+void CardsWindowTest::aClockCardOpensTheClockDialog() {
+    TMainForm& f = Form();
+    // The dialog's chart of the entry, saved as a card.
+    f.BirthTimeAction()->trigger();
+    TBirthTime* clock = f.BirthTimeDialog();
+    QVERIFY(clock && clock->isVisible());
+    const cards::ClockEntry entry = cards::test::SamaraClock();
+    clock->SetEntry(entry);
+    QVERIFY(clock->Result());
+    QTest::mouseClick(clock->findChild<QPushButton*>("Button_Apply"), Qt::LeftButton);
+    QVERIFY(f.BirthTimeOnScreen());
+    const ChartInput chart = *f.ChartOnScreen();
+    ModalSteps save({FillCard(QStringLiteral("По часам"))});
+    f.SaveCardAction()->trigger();
+    QVERIFY(Finished(save));
+    const std::vector<cards::Card> saved = cards::ReadCards(Path());
+    QCOMPARE(saved.size(), 1u);
+    QVERIFY(saved[0].clock == entry);
+    QVERIFY(saved[0].birth == chart);
+
+    // Another chart, then the card opened again.
+    Calculate({1, 1, 1924, 1, 1});
+    clock->close();
+    clock->SetEntry({});  // the dialog forgets the entry
+    TCards& w = OpenCards();
+    QTest::keyClick(w.SearchField(), Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&] { return !w.isVisible(); }));
+    QVERIFY(f.ChartOnScreen() == chart);
+    QVERIFY(f.CardOnScreen());
+    QVERIFY(clock->isVisible());
+    QVERIFY(clock->Entry() == entry);
+    QVERIFY(clock->Result());
+    QTest::mouseClick(clock->findChild<QPushButton*>("Button_Apply"), Qt::LeftButton);
+    QVERIFY(f.ChartOnScreen() == chart);
+    QVERIFY(f.CardOnScreen());
+    QCOMPARE(Q(f.CardOnScreen()->name), QStringLiteral("По часам"));
 }
 
 void CardsWindowTest::editDeleteAndUndo() {

@@ -7,6 +7,7 @@
 #include "Unit_Element.h"
 #include "Unit_about.h"
 #include "application.h"
+#include "birth_time_dialog.h"
 #include "card_dialog.h"
 #include "cards/store.h"
 #include "cards_window.h"
@@ -232,6 +233,18 @@ private slots:
         for (int r = 0; r < table->rowCount(); ++r) rows += table->rowHeight(r);
         QVERIFY(table->viewport()->width() + table->horizontalScrollBar()->maximum() >= columns);
         QVERIFY(table->viewport()->height() + table->verticalScrollBar()->maximum() >= rows);
+
+        // "Время и место рождения": whole on the screen, its buttons in view.
+        program.MainForm().BirthTimeAction()->trigger();
+        TBirthTime* birthTime = program.MainForm().BirthTimeDialog();
+        QVERIFY(birthTime && birthTime->isVisible());
+        QVERIFY2(Available().contains(birthTime->frameGeometry()),
+                 qPrintable(QStringLiteral("%1 x %2").arg(birthTime->frameGeometry().width()).arg(birthTime->frameGeometry().height())));
+        for (const char* button : {"Button_Apply", "Button_Close"}) {
+            const QWidget* w = birthTime->findChild<QWidget*>(button);
+            QVERIFY2(WhollyInside(w, Available()) && birthTime->rect().contains(w->geometry()), button);
+        }
+        birthTime->reject();
 
         TAboutBox about(&program.MainForm());
         about.show();

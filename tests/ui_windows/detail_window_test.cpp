@@ -3,6 +3,7 @@
 // calculation, emptied and out of reach after an impossible date, closed with
 // Escape.
 #include "Unit_Main.h"
+#include "main_form_support.h"
 #include "application.h"
 #include "detail_window.h"
 #include "window_support.h"
@@ -51,11 +52,7 @@ class DetailWindowTest : public QObject {
 
     // A shown and active main window, so that its shortcuts answer.
     TMainForm& Form() {
-        form_ = std::make_unique<TMainForm>();
-        Application::SetMainWindow(form_.get());
-        form_->show();
-        form_->activateWindow();
-        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(form_.get());
+        form_ = test::ShownMainForm();
         return *form_;
     }
 
