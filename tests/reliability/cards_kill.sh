@@ -44,14 +44,15 @@ EOF
 # the program killed DELAY seconds after Return.
 cat >"$work/round.sh" <<'EOF'
 set -uo pipefail
-out=$1 name=$2 inject=$3
-shift 3
+out=$1 name=$2 inject=$3 db=$4
+shift 4
 session=cards_kill
 source "$HERE/session_common.sh"
-# Under strace, which kills it at the chosen call (none: "") and shows (-y:
-# the files behind the descriptors) what the program had written by then.
-strace -f -qq -y -o "$out/trace" -e trace=openat,write,pwrite64,fsync,fdatasync,linkat,unlink \
-  ${inject:+-e "inject=$inject"} "$@" &
+# Under strace, which kills it at the chosen call (none: "") on the index's
+# files (-P: only those are traced, and counted) and shows (-y: the files
+# behind the descriptors) what the program had done to them by then.
+strace -f -qq -y -P "$db" -P "$db-wal" -P "$db-shm" -o "$out/trace" \
+  -e trace=openat,write,pwrite64,fsync,fdatasync,linkat,unlink ${inject:+-e "inject=$inject"} "$@" &
 runner=$!
 pid=
 for _ in $(seq 100); do
@@ -89,16 +90,16 @@ inside=0
 for round in $(seq "$rounds"); do
   name="card-$round"
   # Round 1 makes the index: killed as it links the file in. Round 2 saves.
-  # Then one of the writes from the ninth to the seventeenth: opening the
-  # index writes its shared memory (eight), then the commit the log's header
-  # and the card's pages.
+  # Then one of the index's writes from the ninth to the seventeenth: opening
+  # it writes its shared memory (eight), then the commit the log's header and
+  # the card's pages.
   case $round in
     1) inject="linkat:signal=KILL:when=1" ;;
     2) inject="" ;;
     *) inject="pwrite64:signal=KILL:when=$((9 + RANDOM % 9))" ;;
   esac
   mkdir -p "$work/round-$round"
-  HERE=$here bash "$work/round.sh" "$work/round-$round" "$name" "$inject" \
+  HERE=$here bash "$work/round.sh" "$work/round-$round" "$name" "$inject" "$db" \
     env XDG_DATA_HOME="$work/data" HOME="$work" QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=disabled: \
         ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$korvilen" >"$work/round-$round/log" 2>&1
   grep -qx 'exit=killed' "$work/round-$round/result" 2>/dev/null ||
