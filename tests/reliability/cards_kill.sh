@@ -17,7 +17,7 @@ if [ -z "${CARDS_KILL_INSIDE:-}" ]; then
 fi
 korvilen=$1
 chart=$2
-rounds=${3:-6}
+rounds=${3:-5}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/data"

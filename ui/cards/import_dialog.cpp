@@ -81,6 +81,13 @@ TImportDialog::TImportDialog(const cards::ImportPlan& plan, const QString& fileN
         choice->setAccessibleName(QStringLiteral("Что сделать с карточкой «%1», %2").arg(cells[NameColumn], birth));
         t.setCellWidget(r, ChoiceColumn, choice);
     }
+    // Tab goes from the table through each conflict's choice to the buttons.
+    QWidget* previous = &t;
+    for (int r = 0; r < t.rowCount(); ++r) {
+        setTabOrder(previous, ChoiceList(r));
+        previous = ChoiceList(r);
+    }
+    setTabOrder(previous, ui_->Buttons);
     t.resizeColumnsToContents();
     t.horizontalHeader()->setStretchLastSection(true);
     const bool conflicts = !plan.conflicts.empty();
