@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -657,11 +658,19 @@ void CardsWindowTest::exportAndImport() {
         index.Remove(index.All()[1].id);
     }
     QString summary, done;
+    bool choiceByTab = false;
     ModalSteps import({ChooseFile(json), [&](QWidget& wd) {
                            auto* ask = qobject_cast<TImportDialog*>(&wd);
                            if (!ask) return false;
                            summary = ask->findChild<QLabel*>("Label_Summary")->text();
                            if (!ask->ChoiceList(0)) return false;
+                           // From the keyboard: Tab from the list of conflicts to the choice.
+                           auto* conflicts = ask->findChild<QTableWidget*>("Table_Conflicts");
+                           ask->activateWindow();
+                           if (!QTest::qWaitForWindowActive(ask)) return false;
+                           conflicts->setFocus();
+                           QTest::keyClick(conflicts, Qt::Key_Tab);
+                           choiceByTab = QApplication::focusWidget() == ask->ChoiceList(0);
                            ask->ChoiceList(0)->setCurrentIndex(1);  // take the file's
                            Later(ask, [ask] { ask->accept(); });
                            return true;
@@ -672,6 +681,7 @@ void CardsWindowTest::exportAndImport() {
     QVERIFY2(summary.contains(QStringLiteral("Новых — 1")) && summary.contains(QStringLiteral("расхождений — 1")),
              qPrintable(summary));
     QVERIFY2(done.contains(QStringLiteral("добавлено карточек — 1, заменено — 1")), qPrintable(done));
+    QVERIFY(choiceByTab);
     const std::vector<cards::Card> after = cards::ReadCards(Path());
     QCOMPARE(after.size(), 2u);
     QCOMPARE(Q(after[0].notes), QStringLiteral("мои заметки"));
