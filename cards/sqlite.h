@@ -119,10 +119,12 @@ private:
 
 // BEGIN IMMEDIATE on construction, so a writer waits for another one (the
 // busy timeout) here, at the start, rather than failing half way; ROLLBACK
-// on destruction unless Commit ran.
+// on destruction unless Commit ran. A reading one (Kind::Read) is a plain
+// BEGIN: one snapshot for its reads, without the writers' lock.
 class Transaction {
 public:
-    explicit Transaction(Connection& db);
+    enum class Kind { Write, Read };
+    explicit Transaction(Connection& db, Kind kind = Kind::Write);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

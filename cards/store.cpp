@@ -560,7 +560,7 @@ std::vector<Card> CardIndex::All() {
     return Guarded(*this, "Картотека не прочитана", [this]() -> std::vector<Card> {
         seenAbsent_ = !Open();
         if (seenAbsent_) return {};
-        Transaction t(Db());  // one snapshot for the cards and the version
+        Transaction t(Db(), Transaction::Kind::Read);  // one snapshot for the cards and the version
         dataVersion_ = Db().QueryInt("PRAGMA data_version");
         std::vector<Card> cards = SelectAll(Db());
         t.Commit();

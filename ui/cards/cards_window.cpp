@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <unordered_set>
 
 namespace korvilen::ui {
 namespace {
@@ -108,11 +109,13 @@ public:
     int Count() const noexcept { return static_cast<int>(entries_.size()); }
     int Shown() const noexcept { return static_cast<int>(rows_.size()); }
     const cards::Card& CardAt(int row) const { return At(row).card; }
-    // The row of a card, or -1 when the search hides it.
-    int RowOf(std::int64_t id) const {
-        for (int r = 0; r < Shown(); ++r)
-            if (CardAt(r).id == id) return r;
-        return -1;
+    // The rows of cards, in order; those the search hides are left out.
+    std::vector<int> RowsOf(const std::vector<std::int64_t>& ids) const {
+        const std::unordered_set<std::int64_t> wanted(ids.begin(), ids.end());
+        std::vector<int> rows;
+        for (int r = 0; r < Shown() && rows.size() < wanted.size(); ++r)
+            if (wanted.contains(CardAt(r).id)) rows.push_back(r);
+        return rows;
     }
 
     int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : Shown(); }
@@ -322,10 +325,8 @@ void TCards::Choose(const std::vector<std::int64_t>& ids) {
     QTableView& t = *ui_->Table;
     QItemSelection selection;
     int first = -1;
-    for (const std::int64_t id : ids) {
-        const int row = rows_->RowOf(id);
-        if (row < 0) continue;
-        if (first < 0 || row < first) first = row;
+    for (const int row : rows_->RowsOf(ids)) {
+        if (first < 0) first = row;
         selection.select(rows_->index(row, 0), rows_->index(row, ColumnCount - 1));
     }
     // None of them shown: the first row.
