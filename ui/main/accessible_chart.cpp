@@ -126,11 +126,14 @@ constexpr auto ReadingOrder = std::to_array<ReadingRow>({
 
 QString ToQString(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-// How a stem or branch is read: the name part of its label ("Дин (4) - ИО"), lower-cased.
-QString Reading(std::string_view label) {
+// The name part of a stem or branch label: "Дин" of "Дин (4) - ИО".
+QString LabelName(std::string_view label) {
     const QString text = ToQString(label);
-    return text.left(text.indexOf(QLatin1String(" ("))).toLower();
+    return text.left(text.indexOf(QLatin1String(" (")));
 }
+
+// How a stem or branch is read beside its character: its name, lower-cased.
+QString Reading(std::string_view label) { return LabelName(label).toLower(); }
 
 QString CharacterName(std::string_view glyph, std::string_view label) {
     return QStringLiteral("иероглиф %1 (%2)").arg(ToQString(glyph), Reading(label));
@@ -138,9 +141,8 @@ QString CharacterName(std::string_view glyph, std::string_view label) {
 
 // "Гэн, 7, ян-Металл": the name part of the label, the number, the polarity and the element.
 QString Spoken(std::string_view label, int number, Element element) {
-    const QString text = ToQString(label);
     return QStringLiteral("%1, %2, %3-%4")
-        .arg(text.left(text.indexOf(QLatin1String(" (")))).arg(number)
+        .arg(LabelName(label)).arg(number)
         .arg(PolarityOf(number) == Polarity::Yang ? QStringLiteral("ян") : QStringLiteral("инь"),
              ToQString(Describe(element).word));
 }
