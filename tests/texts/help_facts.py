@@ -54,10 +54,20 @@ def fold(text):
     return re.sub(r"\s+", " ", text).strip()
 
 
+# Sections that are not this test's to check: the clock time at a place, whose
+# dates come from the time-zone database rather than from korvilen-chart.
+CHECKED_ELSEWHERE = {"clock"}
+
+
 def help_sections(raw):
-    """The help's sections by anchor, in their raw HTML."""
-    parts = re.split(r'<a name="([a-z]+)"></a>', raw)
+    """The help's sections by the anchor that opens each (the one before its
+    heading, or the contents'), in their raw HTML, anchors inside them kept."""
+    parts = re.split(r'<a name="([a-z_]+)"></a>\s*(?=<h[12]>)', raw)
     return {parts[i]: parts[i + 1] for i in range(1, len(parts) - 1, 2)}
+
+
+def checked_here(sections):
+    return "".join(raw for name, raw in sections.items() if name not in CHECKED_ELSEWHERE)
 
 
 class Quotes:
@@ -95,6 +105,23 @@ def run(chart, *args, stdin=None):
 def number(label):
     """The number in a stem or branch label: "Гэн (7) - ЯМ" -> 7."""
     return int(re.search(r"\((\d+)\)", label).group(1))
+
+
+def plural(n, one, few, many):
+    """The Russian noun form for n: 1 год, 2 года, 5 лет."""
+    if n % 10 == 1 and n % 100 != 11:
+        return one
+    return few if 2 <= n % 10 <= 4 and not 12 <= n % 100 <= 14 else many
+
+
+def years_months(thirds, case="nominative"):
+    """Thirds of a year as the help writes them: "9 лет 8 месяцев" (or, after
+    "до", "10 лет 4 месяцев")."""
+    years, months = thirds // 3, thirds % 3 * 4
+    month_word = (plural(months, "месяца", "месяцев", "месяцев") if case == "genitive"
+                  else plural(months, "месяц", "месяца", "месяцев"))
+    year_word = plural(years, "года", "лет", "лет") if case == "genitive" else plural(years, "год", "года", "лет")
+    return f"{years} {year_word} {months} {month_word}"
 
 
 DATE = r"(\d{1,2})\.(\d{2})\.(\d{4})"
@@ -288,6 +315,8 @@ STEM_NAMES = ["Цзя", "И", "Бин", "Дин", "У", "Цзи", "Гэн", "С�
 BRANCH_NAMES = ["Цзы", "Чоу", "Инь", "Мао", "Чэнь", "Сы", "У", "Вэй", "Шэнь", "Ю", "Сюй", "Хай"]
 BRANCH_ELEMENT = ["Вода", "Земля", "Дерево", "Дерево", "Земля", "Огонь", "Огонь", "Земля", "Металл", "Металл",
                   "Земля", "Вода"]
+ANIMALS_GENITIVE = ["Крысы", "Быка", "Тигра", "Кролика", "Дракона", "Змеи", "Лошади", "Барана", "Обезьяны",
+                    "Петуха", "Собаки", "Свиньи"]
 SEASONS = {"весной": (3, 4, 5), "летом": (6, 7, 8), "осенью": (9, 10, 11), "зимой": (12, 1, 2)}
 
 
@@ -496,59 +525,64 @@ def window_claims(h, charts, chart):
             rule = 1 if c.day < 8 else (37 - c.day) // 3 if c.forward else (c.day - 6) // 3
             check(c.age == rule and all(int(c.w[f"Label_Age{n}"]) == rule + 10 * (n - 1) for n in range(1, 7)),
                   f"ages of {c.date}, sex {c.sex}")
-    if h.said("Например, рождение 20-го числа дает 5 лет при счете вперед и 4 года при счете назад; следующие "
-              "столпы удачи начинаются на 10, 20, 30, 40 и 50 лет позже. При счете назад для рождения 8-го числа "
-              "первый столп удачи начинается в 0 лет."):
-        check({c.age for c in charts if c.day == 20 and c.forward} == {5} and
-              {c.age for c in charts if c.day == 20 and not c.forward} == {4} and
-              {c.age for c in charts if c.day == 8 and not c.forward} == {0}, "the start age examples")
+    ages = {(day, forward): {c.age for c in charts if c.day == day and c.forward == forward}
+            for day in (8, 20) for forward in (True, False)}
+    if check(all(len(a) == 1 for a in ages.values()), f"start ages by day: {ages}"):
+        ahead, back, eighth = ages[(20, True)].pop(), ages[(20, False)].pop(), ages[(8, False)].pop()
+        h.said(f"Например, рождение 20-го числа дает {ahead} {plural(ahead, 'год', 'года', 'лет')} при счете вперед "
+               f"и {back} {plural(back, 'год', 'года', 'лет')} при счете назад; следующие столпы удачи начинаются на "
+               f"10, 20, 30, 40 и 50 лет позже. При счете назад для рождения 8-го числа первый столп удачи начинается "
+               f"в {eighth} лет.")
 
     # The start age against the days counted (the figures of tools/luck_age_gap).
+    # The figures are the program's own: each quote below is written from what
+    # korvilen-chart gives, so the help must state exactly these.
     first_week = [c for c in charts if c.day < 8]
     rest = [c for c in charts if c.day >= 8]
-    gap = lambda c: abs(c.days // 3 - c.age)  # noqa: E731
-    within = sum(gap(c) <= 1 for c in first_week)
-    if h.said("при рождении с 1-го по 7-е число возраст совпадает или расходится на год лишь в половине случаев, "
-              "в другой половине расхождение составляет от 6 до 9 лет (9 лет 8 месяцев, если не отбрасывать "
-              "остаток)"):
-        check(abs(within / len(first_week) - 0.5) < 0.005, f"days 1-7 within a year: {within} of {len(first_week)}")
-        check({gap(c) for c in first_week if gap(c) > 1} == {6, 7, 8, 9}, "days 1-7 larger gaps")
-        check(max(abs(c.days - 3 * c.age) for c in first_week) == 29, "days 1-7: largest gap is not 9 y 8 m")
-    if h.said("при рождении с 8-го по 31-е число расхождение не больше года в 99,8 % случаев"):
-        share = sum(gap(c) <= 1 for c in rest) / len(rest)
-        check(round(share * 100, 1) == 99.8, f"days 8-31 within a year: {share:.4f}")
+    gap = lambda c: abs(c.days // 3 - c.age)  # noqa: E731  whole years apart
+    thirds = lambda c: abs(c.days - 3 * c.age)  # noqa: E731  the same in thirds of a year, before dropping
+    within = sum(gap(c) <= 1 for c in first_week) / len(first_week)
+    larger = sorted({gap(c) for c in first_week if gap(c) > 1})
+    most = max(thirds(c) for c in first_week)
+    if check(abs(within - 0.5) < 0.005, f"days 1-7 within a year: {within:.4f}, not half"):
+        h.said(f"при рождении с 1-го по 7-е число возраст совпадает или расходится на год лишь в половине случаев, "
+               f"в другой половине расхождение составляет от {larger[0]} до {larger[-1]} лет "
+               f"({years_months(most)}, если не отбрасывать остаток)")
+    share = sum(gap(c) <= 1 for c in rest) / len(rest)
+    h.said(f"при рождении с 8-го по 31-е число расхождение не больше года в {share * 100:.1f} % случаев".replace(".", ","))
     ninth = {(d.year, d.month) for d in edges if d.day == 9}
-    if h.said("Исключение — рождение 8-го числа в месяце, солнечный месяц которого начинается 9-го (в октябре "
-              "многих лет и в сентябре 1927 года): тогда при любом направлении расхождение составляет 9–10 лет (до "
-              "10 лет 4 месяцев, если не отбрасывать остаток)."):
+    exceptions = [c for c in rest if gap(c) > 1]
+    gaps = sorted({gap(c) for c in exceptions})
+    if check(all(c.day == 8 and (c.year, c.month) in ninth for c in exceptions) and
+             {c.forward for c in exceptions} == {True, False} and len(gaps) == 2,
+             "the births of days 8-31 more than a year apart"):
+        h.said(f"Исключение — рождение 8-го числа в месяце, солнечный месяц которого начинается 9-го (в октябре "
+               f"многих лет и в сентябре 1927 года): тогда при любом направлении расхождение составляет "
+               f"{gaps[0]}–{gaps[1]} лет (до {years_months(max(thirds(c) for c in exceptions), 'genitive')}, если "
+               f"не отбрасывать остаток).")
         check(all(m == 10 for y, m in ninth - {(1927, 9)}) and (1927, 9) in ninth and len(ninth) > 10,
               f"solar months from the 9th: {sorted(ninth)}")
-        larger = [c for c in rest if gap(c) > 1]
-        check(all(c.day == 8 and (c.year, c.month) in ninth for c in larger) and
-              {c.forward for c in larger} == {True, False} and {gap(c) for c in larger} == {9, 10} and
-              max(abs(c.days - 3 * c.age) for c in larger) == 31, "the exception of the 8th")
-    for quote in ["При рождении с 1-го по 7-е число расхождение может достигать 9 лет, при рождении 8-го числа "
-                  "в месяце, солнечный месяц которого начинается 9-го, — 10 лет, в остальных случаях обычно не "
-                  "больше года.",
-                  "при рождении с 1-го по 7-е число он может расходиться с точным вплоть до 9 лет, а при рождении "
-                  "8-го числа в месяце, солнечный месяц которого начинается 9-го, — до 10 лет"]:
-        if h.said(quote):
-            check(max(gap(c) for c in first_week) == 9 and max(gap(c) for c in rest) == 10, quote)
+    largest = (max(gap(c) for c in first_week), max(gap(c) for c in rest))
+    h.said(f"При рождении с 1-го по 7-е число расхождение может достигать {largest[0]} лет, при рождении 8-го числа "
+           f"в месяце, солнечный месяц которого начинается 9-го, — {largest[1]} лет, в остальных случаях обычно не "
+           f"больше года.")
+    h.said(f"при рождении с 1-го по 7-е число он может расходиться с точным вплоть до {largest[0]} лет, а при "
+           f"рождении 8-го числа в месяце, солнечный месяц которого начинается 9-го, — до {largest[1]} лет")
     if h.said("Мы сравнили правило с классическим счетом для каждой даты с 1924 по 2007 год"):
         check(len(first_week) + len(rest) == len(charts), "not every date was compared")
 
     # 3 May 1980: the luck start in days.
     c = by_date[(dt.date(1980, 5, 3), 2)]
-    for quote in ["у женщины, родившейся 3 мая 1980 года, программа покажет возраст 1 год, а от предыдущей границы "
-                  "солнечного месяца, 4 апреля, прошло 29 дней — по классическому счету 9 лет 8 месяцев.",
-                  "Пример: женщина, родившаяся 3 мая 1980 года. Год 1980 — год ян, поэтому у женщины столпы удачи "
-                  "идут назад. Солнечный месяц рождения (месяц Дракона) начался 4 апреля, с тех пор прошло 29 дней: "
-                  "29 : 3 = 9 лет и 2 дня в остатке, то есть 9 лет 8 мес. Главное окно для той же даты показывает "
-                  "возраст 1."]:
-        if h.said(quote):
-            check(not c.forward and c.age == 1 and c.days == 29 and c.edge == dt.date(1980, 4, 4) and
-                  c.luck["years"] == 9 and c.luck["months"] == 8 and c.month_zhi == 5 and
-                  c.luck["ru"] == "9 лет 8 мес.", "3 May 1980")
+    if check(not c.forward and c.edge.year == 1980 and c.year_gan % 2 == 1, "3 May 1980, a woman: not backward"):
+        edge = f"{c.edge.day} {MONTHS_GENITIVE[c.edge.month - 1]}"
+        days = f"{c.days} {plural(c.days, 'день', 'дня', 'дней')}"
+        h.said(f"у женщины, родившейся 3 мая 1980 года, программа покажет возраст {c.age} "
+               f"{plural(c.age, 'год', 'года', 'лет')}, а от предыдущей границы солнечного месяца, {edge}, прошло "
+               f"{days} — по классическому счету {years_months(c.days)}.")
+        h.said(f"Пример: женщина, родившаяся 3 мая 1980 года. Год 1980 — год ян, поэтому у женщины столпы удачи идут "
+               f"назад. Солнечный месяц рождения (месяц {ANIMALS_GENITIVE[c.month_zhi - 1]}) начался {edge}, с тех "
+               f"пор прошло {days}: {c.days} : 3 = {c.days // 3} лет и {c.days % 3} дня в остатке, то есть "
+               f"{c.luck['ru']} Главное окно для той же даты показывает возраст {c.age}.")
 
     # The edges of the range.
     if h.said("солнечный месяц, в который попадают 1–5 января 1924 года, начался 8 декабря 1923 года, а месяц, "
@@ -656,16 +690,18 @@ def example_claims(h, chart):
     if h.said("Солнечный год — 1980: 8 + 0 = 8; у женщины 8 + 5 = 13, 13 − 9 = 4."):
         check("(5.02.1980—3.02.1981)" in w["Label_YSolarAnimal"], "the example's solar year")
     luck = ext["luck_start"]
-    if h.said("Год 1980 — год ян (ствол Гэн), поэтому у женщины столпы удачи идут назад от столпа месяца Синь — Сы. "
-              "Рождение 15-го числа: (15 − 6) : 3 = 3, первый столп удачи начинается в 3 года. По классическому "
-              "счету от начала месяца Змеи 5 мая до рождения прошло 10 дней — 3 года 4 месяца, то есть первый "
-              "столп удачи начинается около 15 сентября 1983 года."):
-        check(w["Label_Age1"] == "3" and luck["days"] == 10 and luck["years"] == 3 and luck["months"] == 4 and
-              w["Label_Tgan1"] == "Гэн (7) - ЯМ", f"the example's luck start: {luck}")
-        check(dt.date(1980 + luck["years"], 5 + luck["months"], 15) == dt.date(1983, 9, 15), "3 y 4 m after birth")
-    if h.said("Например, для рождения 15 мая 1980 года подробная карта дает 3 года 4 месяца: первый столп удачи "
-              "начинается около 15 сентября 1983 года, второй — около 15 сентября 1993 года."):
-        check((luck["years"], luck["months"]) == (3, 4) and w["Label_Age2"] == "13", "the dates of the changes")
+    # The day of the change: the birth, plus the years and months counted in days.
+    months = 1980 * 12 + 4 + luck["years"] * 12 + luck["months"]
+    change = dt.date(months // 12, months % 12 + 1, 15)
+    when = f"{change.day} {MONTHS_GENITIVE[change.month - 1]} {change.year} года"
+    counted = years_months(3 * luck["years"] + luck["months"] // 4)
+    if check(w["Label_Tgan1"] == "Гэн (7) - ЯМ" and w["Label_Mgan"] == "Синь (8) - ИМ", "the example runs backward"):
+        h.said(f"Год 1980 — год ян (ствол Гэн), поэтому у женщины столпы удачи идут назад от столпа месяца Синь — "
+               f"Сы. Рождение 15-го числа: (15 − 6) : 3 = {w['Label_Age1']}, первый столп удачи начинается в "
+               f"{w['Label_Age1']} года. По классическому счету от начала месяца Змеи 5 мая до рождения прошло "
+               f"{luck['days']} {plural(luck['days'], 'день', 'дня', 'дней')} — {counted}, то есть первый столп удачи начинается около {when}.")
+    h.said(f"Например, для рождения 15 мая 1980 года подробная карта дает {counted}: первый столп удачи начинается "
+           f"около {when}, второй — около {change.day} {MONTHS_GENITIVE[change.month - 1]} {change.year + 10} года.")
     rows = [(w[f"Label_Age{n}"], w[f"Label_Tgan{n}"], w[f"Label_Tzhi{n}"]) for n in range(1, 7)]
     for age, gan, zhi in rows:
         g, z = stem_element(number(gan)), BRANCH_ELEMENT[number(zhi) - 1]
@@ -686,10 +722,10 @@ def example_claims(h, chart):
         h.said("Скрытые стволы " + " ".join(hid))
         h.said("Стадия жизни ствола дня " + " ".join(g[2] for g in got))
         h.said("На Инь " + " ".join(g[3] for g in got))
-    if h.said("Под таблицей подробная карта показывает начало столпов удачи по дням: 10 дней — 3 года 4 месяца при "
-              "возрасте 3 в главном окне."):
-        check("Начало столпов удачи по дням: 10 дней — 3 года 4 мес. (возраст в главном окне: 3)" in text,
-              "the example's luck start line")
+    if h.said(f"Под таблицей подробная карта показывает начало столпов удачи по дням: {luck['days']} дней — "
+              f"{counted} при возрасте {w['Label_Age1']} в главном окне."):
+        check(f"Начало столпов удачи по дням: {luck['days']} дней — {luck['ru']} (возраст в главном окне: "
+              f"{w['Label_Age1']})" in text, "the example's luck start line")
 
 
 def detailed_claims(h, pillars):
@@ -763,15 +799,11 @@ def detailed_claims(h, pillars):
         check(nayin["甲子"] == ("海中金", "Металл в море"), "the nayin of 甲子")
 
 
-def man_claims(pages, charts):
-    """The figures of the manual pages."""
-    first_week = [c for c in charts if c.day < 8]
-    rest = [c for c in charts if c.day >= 8]
-    most = (max(abs(c.days // 3 - c.age) for c in first_week), max(abs(c.days // 3 - c.age) for c in rest))
-    for page, quotes in pages:
-        for quote in quotes:
-            if page.said(quote):
-                check(most == (9, 10), f"the largest gaps are {most}")
+def largest_gaps(charts):
+    """How far, in whole years, the window's start age lies at most from the
+    age counted in days: for births on days 1 to 7, and on the other days."""
+    return tuple(max(abs(c.days // 3 - c.age) for c in charts if first_week == (c.day < 8))
+                 for first_week in (True, False))
 
 
 def man_text(path):
@@ -786,8 +818,8 @@ def man_text(path):
 # ----------------------------------------------------------------- words and typography
 
 def typography(help_raw, sections):
-    text = fold("".join(raw for name, raw in sections.items() if name != "clock"))
-    raw = "".join(raw for name, raw in sections.items() if name != "clock")
+    raw = checked_here(sections)
+    text = fold(raw)
     months = "|".join(MONTHS_GENITIVE)
     for what, pattern in [
         ("a plain space between day and month", rf"\d {{1}}(?:{months})\b"),
@@ -807,7 +839,7 @@ def typography(help_raw, sections):
         check(word not in text, f"the help says «{word}» ({why})")
     # "такт" only as the books' word, where the terms are given.
     for name, raw_section in sections.items():
-        if name not in ("clock", "terms", "luck"):
+        if name not in CHECKED_ELSEWHERE | {"terms", "luck"}:
             check("такт" not in fold(raw_section), f"«такт» in section {name}")
     check(fold(sections["luck"]).count("такт") == 1, "«такт» more than once in the luck pillars' section")
     # The sections are numbered 1, 2, 3 ... in the order of the contents.
@@ -827,7 +859,7 @@ def main():
 
     raw = open(args.help_file, encoding="utf-8").read()
     sections = help_sections(raw)
-    h = Quotes("the help", fold("".join(text for name, text in sections.items() if name != "clock")))
+    h = Quotes("the help", fold(checked_here(sections)))
 
     charts, pillars = all_charts(args.chart)
     everyone, edges, firsts = window_claims(h, charts, args.chart)
@@ -843,12 +875,13 @@ def main():
 
     en = Quotes("korvilen(1)", man_text(f"{args.man_dir}/korvilen.1"))
     ru = Quotes("korvilen(1) ru", man_text(f"{args.man_dir}/ru/korvilen.1"))
-    man_claims([(en, ["for a birth on days 1 to 7 it can differ from the age counted in days to the edge of the "
-                      "solar month by up to 9 years, and for a birth on the 8th of a month whose solar month begins "
-                      "on the 9th by up to 10 years."]),
-                (ru, ["при рождении с 1-го по 7-е число он может расходиться с возрастом, сосчитанным по дням до "
-                      "границы солнечного месяца, вплоть до 9 лет, а при рождении 8-го числа в месяце, солнечный "
-                      "месяц которого начинается 9-го, — до 10 лет"])], charts)
+    first, rest = largest_gaps(charts)
+    en.said(f"for a birth on days 1 to 7 it can differ from the age counted in days to the edge of the solar month "
+            f"by up to {first} years, and for a birth on the 8th of a month whose solar month begins on the 9th by "
+            f"up to {rest} years.")
+    ru.said(f"при рождении с 1-го по 7-е число он может расходиться с возрастом, сосчитанным по дням до границы "
+            f"солнечного месяца, вплоть до {first} лет, а при рождении 8-го числа в месяце, солнечный месяц "
+            f"которого начинается 9-го, — до {rest} лет")
 
     for f in FAILURES:
         print("FAIL:", f)
