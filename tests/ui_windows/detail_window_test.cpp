@@ -4,6 +4,7 @@
 // closed with Escape; its table's corner drawn apart from the first heading.
 #include "Unit_Main.h"
 #include "application.h"
+#include "chart_export.h"
 #include "detail_window.h"
 #include "window_support.h"
 
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 
@@ -40,7 +42,8 @@ QStringList Row(TDetail& d, const QString& caption) {
     return cells;
 }
 
-const QString StemGods = QStringLiteral("Божество ствола (十神)");
+const QString Stems = QStringLiteral("Небесный ствол и его божество (十神)");
+const QString Branches = QStringLiteral("Земная ветвь");
 const QString Hidden = QStringLiteral("Скрытые стволы (藏干)");
 const QString Stages = QStringLiteral("Стадия жизни ствола дня (十二长生)");
 const QString Nayin = QStringLiteral("На Инь (纳音)");
@@ -96,12 +99,14 @@ private slots:
         QStringList headings;
         for (int c = 0; c < 4; ++c) headings << Table(*d)->horizontalHeaderItem(c)->text();
         QCOMPARE(headings, (QStringList{"ЧАС  壬辰", "ДЕНЬ  辛巳", "МЕСЯЦ  戊子", "ГОД  乙酉"}));
-        QCOMPARE(Row(*d, StemGods), (QStringList{"Ранящий чиновник (伤官)", "Хозяин дня (日主)",
-                                                 "Прямая печать (正印)", "Непрямое богатство (偏财)"}));
+        // Each stem with its Russian name and its god, the day's the day master.
+        QCOMPARE(Row(*d, Stems), (QStringList{"壬 Жэнь — Ранящий чиновник (伤官)", "辛 Синь — Хозяин дня (日主)",
+                                              "戊 У — Прямая печать (正印)", "乙 И — Непрямое богатство (偏财)"}));
+        QCOMPARE(Row(*d, Branches), (QStringList{"辰 Чэнь", "巳 Сы", "子 Цзы", "酉 Ю"}));
         QCOMPARE(Row(*d, Hidden),
-                 (QStringList{"戊  Прямая печать (正印)\n乙  Непрямое богатство (偏财)\n癸  Бог еды (食神)",
-                              "丙  Прямой чиновник (正官)\n庚  Грабитель богатства (劫财)\n戊  Прямая печать (正印)",
-                              "癸  Бог еды (食神)", "辛  Друг (比肩)"}));
+                 (QStringList{"戊 У — Прямая печать (正印)\n乙 И — Непрямое богатство (偏财)\n癸 Гуй — Бог еды (食神)",
+                              "丙 Бин — Прямой чиновник (正官)\n庚 Гэн — Грабитель богатства (劫财)\n戊 У — Прямая печать (正印)",
+                              "癸 Гуй — Бог еды (食神)", "辛 Синь — Друг (比肩)"}));
         QCOMPARE(Row(*d, Stages), (QStringList{"Могила (墓)", "Смерть (死)", "Рождение (长生)",
                                                "Вступление в должность (临官)"}));
         QCOMPARE(Row(*d, Nayin), (QStringList{"Вода длинной реки (长流水)", "Металл белого воска (白蜡金)",
@@ -135,7 +140,7 @@ private slots:
         Calculate(f);
         QCOMPARE(LuckStartLabel(*d), QStringLiteral("29 дней — 9 лет 8 мес. (возраст в главном окне: 1)"));
         QCOMPARE(Table(*d)->horizontalHeaderItem(3)->text(), QStringLiteral("ГОД  庚申"));
-        QCOMPARE(Row(*d, StemGods)[1], QStringLiteral("Хозяин дня (日主)"));
+        QCOMPARE(Row(*d, Stems)[1], QStringLiteral("丙 Бин — Хозяин дня (日主)"));
     }
 
     void AnImpossibleDateEmptiesItUntilTheNextGoodCalculation() {
@@ -181,6 +186,35 @@ private slots:
         QCOMPARE(f.DetailWindow(), d);
         QVERIFY(d->isVisible());
         QCOMPARE(LuckStartLabel(*d), QStringLiteral("29 дней — 9 лет 8 мес. (возраст в главном окне: 1)"));
+    }
+
+    // The window's table and the chart's text (korvilen-chart's, the copied
+    // one) show the same lines under the same captions, pillar by pillar.
+    void TheTableAndTheTextAgree() {
+        TMainForm& f = Form();
+        const ChartInput in{3, 5, 1980, 7, 2};
+        Select(f, {3, 5, 1980, 7, 2});
+        Calculate(f);
+        PressCtrlD(f);
+        QTableWidget* table = Table(*f.DetailWindow());
+        const QString text = ChartText(in);
+        const qsizetype detail = text.indexOf(QStringLiteral("\nПодробная карта\n"));
+        QVERIFY(detail > 0);
+        for (int c = 0; c < table->columnCount(); ++c) {
+            // "ЧАС  壬辰" over the column, "ЧАС: 壬辰" over the block
+            const QStringList heading = table->horizontalHeaderItem(c)->text().split(QStringLiteral("  "));
+            QCOMPARE(heading.size(), 2);
+            const qsizetype from = text.indexOf(u'\n' + heading[0] + QStringLiteral(": ") + heading[1] + u'\n', detail);
+            QVERIFY2(from > 0, qPrintable(heading.join(u' ')));
+            const qsizetype to = text.indexOf(QStringLiteral("\n\n"), from + 1);
+            const QString block = text.mid(from, to - from + 1);
+            for (int r = 0; r < table->rowCount(); ++r) {
+                const QStringList lines = table->item(r, c)->text().split(u'\n');
+                QString pattern = QStringLiteral("\n  ") + QRegularExpression::escape(table->verticalHeaderItem(r)->text() + u':');
+                for (const QString& line : lines) pattern += QStringLiteral(" +") + QRegularExpression::escape(line) + QStringLiteral("\n");
+                QVERIFY2(QRegularExpression(pattern).match(block).hasMatch(), qPrintable(pattern + QStringLiteral(" in ") + block));
+            }
+        }
     }
 
     // A chart with a name (a card's) is titled by the name, then the birth.

@@ -1,13 +1,13 @@
 #include "detail_window.h"
 
 #include "calculation/chart_text.h"
-#include "chart/catalogue.h"
 #include "dialog_fit.h"
 #include "ui_Unit_Detail.h"
 #include "window_look.h"
 
 #include <QAbstractButton>
 #include <QFont>
+#include <QDebug>
 #include <QHeaderView>
 #include <QLayout>
 #include <QPainter>
@@ -17,30 +17,12 @@
 #include <QTableWidgetItem>
 
 #include <algorithm>
-#include <array>
 #include <string>
 
 namespace korvilen::ui {
 namespace {
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-// "Прямая печать (正印)"
-QString TermText(const Term& t) { return Q(t.ru) + QStringLiteral(" (") + Q(t.hanzi) + QLatin1Char(')'); }
-
-// "壬  Жэнь (9) - ЯВ"
-QString StemText(int gan) {
-    const GanRow& row = GanTable[static_cast<std::size_t>(gan - 1)];
-    return Q(row.glyph) + QStringLiteral("  ") + Q(row.label);
-}
-
-QString BranchText(int zhi) {
-    const ZhiRow& row = ZhiTable[static_cast<std::size_t>(zhi - 1)];
-    return Q(row.glyph) + QStringLiteral("  ") + Q(row.label);
-}
-
-// The rows of the table, top to bottom.
-enum Line : int { StemLine, StemGodLine, BranchLine, HiddenLine, StageLine, NayinLine, LineCount };
 
 // The window's own font with a CJK font beside it, so that the characters
 // are drawn in a face made for them when one is installed.
@@ -80,19 +62,15 @@ public:
 }  // namespace
 
 QStringList TDetail::RowCaptions() {
-    QStringList rows(LineCount);
-    rows[StemLine] = QStringLiteral("Небесный ствол");
-    rows[StemGodLine] = QStringLiteral("Божество ствола (") + Q(TenGodsTerm.hanzi) + QLatin1Char(')');
-    rows[BranchLine] = QStringLiteral("Земная ветвь");
-    rows[HiddenLine] = TermText(HiddenStemsTerm);
-    rows[StageLine] = QStringLiteral("Стадия жизни ствола дня (") + Q(LifeStagesTerm.hanzi) + QLatin1Char(')');
-    rows[NayinLine] = TermText(NayinTerm);
+    QStringList rows;
+    for (std::size_t line = 0; line < DetailLineCount; ++line) rows << Q(DetailLineCaption(static_cast<DetailLine>(line)));
     return rows;
 }
 
 QStringList TDetail::ColumnCaptions() {
-    // In the order of PillarPlace, as the main window shows the pillars.
-    return {QStringLiteral("ЧАС"), QStringLiteral("ДЕНЬ"), QStringLiteral("МЕСЯЦ"), QStringLiteral("ГОД")};
+    QStringList columns;
+    for (const std::string_view caption : PillarCaptions) columns << Q(caption);
+    return columns;
 }
 
 TDetail::TDetail(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TDetail>()) {
@@ -116,6 +94,8 @@ TDetail::~TDetail() = default;
 void TDetail::SetUpTable() {
     QTableWidget& t = *ui_->Table;
     t.setFont(WithCjk(font(), 13));
+    t.setRowCount(static_cast<int>(DetailLineCount));
+    t.setColumnCount(static_cast<int>(PillarCaptions.size()));
     t.setHorizontalHeaderLabels(ColumnCaptions());
     t.setVerticalHeaderLabels(RowCaptions());
     t.horizontalHeader()->setSectionsClickable(false);
@@ -142,44 +122,32 @@ void TDetail::ShowChart(const std::optional<DetailedChart>& chart, const ChartIn
 
     const QStringList rows = RowCaptions();
     const QStringList columns = ColumnCaptions();
+    std::optional<DetailedTable> table;
+    if (chart) table = TabulateDetailed(*chart);
+    QTableWidget& t = *ui_->Table;
     for (int c = 0; c < columns.size(); ++c) {
-        std::array<QString, LineCount> cells;
-        if (chart) {
-            const PillarDetail& p = chart->pillars[static_cast<std::size_t>(c)];
-            cells[StemLine] = StemText(p.gan);
-            cells[StemGodLine] = TermText(p.stemGod ? Describe(*p.stemGod) : DayMaster);
-            cells[BranchLine] = BranchText(p.zhi);
-            QStringList hidden;
-            for (const HiddenStem& h : p.Hidden())
-                hidden << Q(GanTable[static_cast<std::size_t>(h.gan - 1)].glyph) + QStringLiteral("  ") +
-                              TermText(Describe(h.god));
-            cells[HiddenLine] = hidden.join(QLatin1Char('\n'));
-            cells[StageLine] = TermText(Describe(p.stage));
-            cells[NayinLine] = TermText(p.nayin.name);
-        }
-        for (int r = 0; r < LineCount; ++r) {
-            auto* item = new QTableWidgetItem(cells[static_cast<std::size_t>(r)]);
+        for (int r = 0; r < rows.size(); ++r) {
+            QStringList lines;
+            if (table)
+                for (const std::string& line : table->Cell(static_cast<DetailLine>(r), static_cast<std::size_t>(c)))
+                    lines << Q(line);
+            auto* item = new QTableWidgetItem(lines.join(QLatin1Char('\n')));
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             // A screen reader names the cell by its column and row, then reads it.
             const QString place = columns[c] + QStringLiteral(", ") + rows[r];
-            const QString value = item->text().isEmpty() ? QStringLiteral("пусто")
-                                                         : QString(item->text()).replace(QLatin1Char('\n'), QStringLiteral("; "));
+            const QString value = lines.isEmpty() ? QStringLiteral("пусто") : lines.join(QStringLiteral("; "));
             item->setData(Qt::AccessibleTextRole, place + QStringLiteral(": ") + value);
             item->setData(Qt::AccessibleDescriptionRole,
                           QStringLiteral("Столбец: ") + columns[c] + QStringLiteral("; строка: ") + rows[r]);
-            ui_->Table->setItem(r, c, item);
+            t.setItem(r, c, item);
         }
     }
     // The headings carry the pillars' characters: "ЧАС  壬辰".
     QStringList headings = columns;
-    if (chart)
-        for (int c = 0; c < columns.size(); ++c) {
-            const PillarDetail& p = chart->pillars[static_cast<std::size_t>(c)];
-            headings[c] += QStringLiteral("  ") + Q(GanTable[static_cast<std::size_t>(p.gan - 1)].glyph) +
-                           Q(ZhiTable[static_cast<std::size_t>(p.zhi - 1)].glyph);
-        }
-    ui_->Table->setHorizontalHeaderLabels(headings);
+    if (table)
+        for (int c = 0; c < columns.size(); ++c) headings[c] += QStringLiteral("  ") + Q(table->pillars[static_cast<std::size_t>(c)]);
+    t.setHorizontalHeaderLabels(headings);
     const QString luck = chart ? Q(LuckStartText(*chart, startAge.toStdString())) : QString();
     ui_->Label_LuckStart->setText(luck);
     ui_->Label_LuckStart->setAccessibleName(ui_->Label_LuckCaption->text() + QLatin1Char(' ') + luck);
@@ -206,19 +174,20 @@ void TDetail::FitToTable() {
     }
 
     // The window as large as the whole table needs, what lies around it
-    // included: asked of the layout while the table may not be smaller.
-    // Afterwards the table may be smaller again, so that the window can
-    // give up what the screen lacks and the table scrolls.
+    // included: asked of the layout while the table is held at that size.
+    // Afterwards the table may be smaller or larger again, so that the window
+    // can give up what the screen lacks (the table scrolls) or be enlarged.
     const auto relayout = [this] {
         // Inner layouts first: the window's layout keeps the page's old hint otherwise.
         ui_->Page_Pillars->layout()->invalidate();
         ui_->Page_Pillars->updateGeometry();
         layout()->invalidate();
     };
-    t.setMinimumSize(whole);
+    t.setFixedSize(whole);
     relayout();
     QSize window = sizeHint();
     t.setMinimumSize(0, 0);
+    t.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     relayout();
     // A scroll bar along one side takes room from the other.
     const QSize room = AvailableArea(*this).size().shrunkBy(FrameMargins(*this));
