@@ -1,24 +1,33 @@
 // The detailed chart window as a user reaches it: Ctrl+D on the main window
 // after a calculation, filled for a known chart and titled by it, refreshed by
 // each new calculation, emptied and out of reach after an impossible date,
-// closed with Escape; its table's corner drawn apart from the first heading.
+// closed with Escape; its table's corner drawn apart from the first heading;
+// its own context menu and copy; the help at its topics.
 #include "Unit_Main.h"
 #include "application.h"
 #include "chart_export.h"
 #include "detail_window.h"
+#include "help_viewer.h"
 #include "window_support.h"
+#include "winhelp.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QHeaderView>
 #include <QImage>
 #include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QComboBox>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
 
 using namespace korvilen;
 using namespace korvilen::ui;
@@ -66,7 +75,10 @@ class DetailWindowTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { Application::SetTitle(QStringLiteral("Корвилен")); }
+    void initTestCase() {
+        Application::SetTitle(QStringLiteral("Корвилен"));
+        Application::SetHelpFile(QStringLiteral("TAVOLKIN.HLP"));
+    }
     void cleanup() { form_.reset(); }
 
     void DisabledBeforeTheFirstCalculation() {
@@ -217,6 +229,130 @@ private slots:
         }
     }
 
+    // The window's own menu, however it is asked for, wherever on the window.
+    void ContextMenuIsItsOwn_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("right click on a cell") << QStringLiteral("cell");
+        QTest::newRow("right click on a heading") << QStringLiteral("heading");
+        QTest::newRow("right click on the luck start") << QStringLiteral("Label_LuckStart");
+        QTest::newRow("menu key on the table") << QStringLiteral("menu key");
+        QTest::newRow("Shift+F10 on «Закрыть»") << QStringLiteral("Shift+F10");
+    }
+    void ContextMenuIsItsOwn() {
+        QFETCH(QString, how);
+        TDetail* opened = OpenedFor({23, 12, 2005, 5, 1});
+        QVERIFY(opened);
+        TDetail& d = *opened;
+        QTableWidget* table = Table(d);
+        test::MenuWatch watch;
+        QWidget* target = nullptr;
+        QPoint at;
+        if (how == QStringLiteral("cell")) {
+            target = table->viewport();
+            at = table->visualRect(table->model()->index(2, 1)).center();
+        } else if (how == QStringLiteral("heading")) {
+            target = table->horizontalHeader()->viewport();
+            at = QPoint(table->horizontalHeader()->sectionViewportPosition(1) + 10, 5);
+        } else if (how == QStringLiteral("Label_LuckStart")) {
+            target = d.findChild<QLabel*>(how);
+            at = target->rect().center();
+        }
+        if (target) {
+            QTest::mouseClick(d.windowHandle(), Qt::RightButton, {}, target->mapTo(&d, at));
+        } else if (how == QStringLiteral("menu key")) {
+            // The desktop turns the menu key into a request for the focused widget's menu.
+            table->setFocus();
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, table->rect().center(),
+                                      table->mapToGlobal(table->rect().center()));
+            QApplication::sendEvent(table, &request);
+        } else {
+            d.findChild<QPushButton*>("Button_Close")->setFocus();
+            QTest::keyClick(&d, Qt::Key_F10, Qt::ShiftModifier);
+        }
+        QTRY_VERIFY(watch.seen);
+        QCOMPARE(watch.Menu().texts, (QStringList{"Копировать подробную карту", "Копировать ячейку", "", "Справка"}));
+        QCOMPARE(watch.Menu().shortcuts, (QStringList{"Ctrl+C", "", "", "F1"}));
+        QVERIFY(d.isVisible());
+    }
+
+    // Ctrl+C copies the whole detailed chart wherever the focus is, a cell of
+    // the table included: as text, the input line and the detailed chart as
+    // korvilen-chart prints it; as HTML, a table of the same captions and cells.
+    void CtrlCCopiesTheWholeChart_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("a cell") << QStringLiteral("Table");
+        QTest::newRow("the luck start") << QStringLiteral("Label_LuckStart");
+        QTest::newRow("«Закрыть»") << QStringLiteral("Button_Close");
+    }
+    void CtrlCCopiesTheWholeChart() {
+        QFETCH(QString, focus);
+        const ChartInput in{3, 5, 1980, 7, 2};
+        TDetail* opened = OpenedFor({3, 5, 1980, 7, 2});
+        QVERIFY(opened);
+        TDetail& d = *opened;
+        Table(d)->setCurrentCell(2, 1);
+        auto* focused = d.findChild<QWidget*>(focus);
+        focused->setFocus();
+        QApplication::clipboard()->clear();
+        QTest::keyClick(focused, Qt::Key_C, Qt::ControlModifier);
+
+        const QString whole = ChartText(in);
+        const QString expected = InputLine(in) + QStringLiteral("\n\n") + whole.mid(whole.indexOf(QStringLiteral("Подробная карта\n")));
+        const QMimeData* copied = QApplication::clipboard()->mimeData();
+        QVERIFY(copied);
+        QCOMPARE(copied->text(), expected);
+        QVERIFY(copied->text().endsWith(QStringLiteral("29 дней — 9 лет 8 мес. (возраст в главном окне: 1)\n")));
+
+        QTextDocument html;
+        html.setHtml(copied->html());
+        QCOMPARE(html.metaInformation(QTextDocument::DocumentTitle), d.windowTitle());
+        QTextCursor found = html.find(QStringLiteral("Стадия жизни ствола дня (十二长生)"));
+        QVERIFY(!found.isNull());
+        QTextTable* grid = found.currentTable();
+        QVERIFY(grid);
+        QCOMPARE(grid->rows(), Table(d)->rowCount() + 1);
+        QCOMPARE(grid->columns(), Table(d)->columnCount() + 1);
+        for (int r = 0; r < Table(d)->rowCount(); ++r)
+            for (int c = 0; c < Table(d)->columnCount(); ++c) {
+                const QTextTableCell cell = grid->cellAt(r + 1, c + 1);
+                QTextCursor text(&html);
+                text.setPosition(cell.firstPosition());
+                text.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+                QCOMPARE(text.selectedText().replace(QChar::LineSeparator, u'\n'), Table(d)->item(r, c)->text());
+            }
+    }
+
+    // "Копировать ячейку" copies the cell the menu was asked for.
+    void TheMenuCopiesOneCell() {
+        TDetail* opened = OpenedFor({23, 12, 2005, 5, 1});
+        QVERIFY(opened);
+        TDetail& d = *opened;
+        QTableWidget* table = Table(d);
+        QApplication::clipboard()->clear();
+        test::MenuWatch watch(2);  // two entries down: the second
+        QTest::mouseClick(d.windowHandle(), Qt::RightButton, {},
+                          table->viewport()->mapTo(&d, table->visualRect(table->model()->index(2, 1)).center()));
+        QTRY_VERIFY(watch.seen);
+        QTRY_COMPARE(QApplication::clipboard()->text(), table->item(2, 1)->text());
+    }
+
+    // F1 opens the help at the detailed chart; the sentence under the luck
+    // start links to the section on the two figures.
+    void TheHelpOpensAtItsTopics() {
+        TDetail* opened = OpenedFor({23, 12, 2005, 5, 1});
+        QVERIFY(opened);
+        TDetail& d = *opened;
+        auto* note = d.findChild<QLabel*>("Label_LuckNote");
+        QVERIFY(note->isVisible());
+        QVERIFY(note->text().contains(QStringLiteral("по числу месяца")));
+        QVERIFY(note->textInteractionFlags() & Qt::LinksAccessibleByKeyboard);
+        QTest::keyClick(&d, Qt::Key_F1);
+        QCOMPARE(HelpFragment(), TDetail::HelpTopic);
+        emit note->linkActivated(QStringLiteral("#") + TDetail::LuckHelpTopic);
+        QCOMPARE(HelpFragment(), TDetail::LuckHelpTopic);
+        WinHelp(nullptr, QStringLiteral("TAVOLKIN.HLP"), HELP_QUIT, 0);
+    }
+
     // A chart with a name (a card's) is titled by the name, then the birth.
     void TitledByANameWhenGivenOne() {
         QCOMPARE(TDetail::Title({15, 5, 1980, 6, 2}, QStringLiteral("Анна Петрова")),
@@ -242,6 +378,27 @@ private slots:
     }
 
     static QString AccessibleNameOf(QWidget* w) { return test::AccessibleName(w); }
+
+    // The detailed chart of a selection, open and the active window (its
+    // keys answer only then); none when it did not become active.
+    TDetail* OpenedFor(const Selection& s) {
+        TMainForm& f = Form();
+        Select(f, s);
+        Calculate(f);
+        PressCtrlD(f);
+        TDetail* d = f.DetailWindow();
+        if (!d) return nullptr;
+        d->activateWindow();
+        return QTest::qWaitFor([d] { return QApplication::activeWindow() == d; }) ? d : nullptr;
+    }
+
+    // Where the help viewer stands: the anchor it was opened at.
+    static QString HelpFragment() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* viewer = qobject_cast<HelpViewer*>(w); viewer && viewer->isVisible())
+                return viewer->Browser()->source().fragment();
+        return QStringLiteral("<no viewer>");
+    }
 };
 
 QTEST_MAIN(DetailWindowTest)
