@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "dialog_fit.h"
 #include "winhelp.h"
 
 #include <QCoreApplication>
@@ -39,11 +40,14 @@ void Application::HelpCommand(unsigned command, quintptr data) {
     WinHelp(MainWindow(), HelpFile(), command, data);
 }
 
+void Application::HelpTopic(const QString& topic) { WinHelpTopic(MainWindow(), HelpFile(), topic); }
+
 void Application::ShowException(const std::exception& e) {
     QMessageBox box(QMessageBox::Critical, Title(), QString::fromUtf8(e.what()) + QLatin1Char('.'),
                     QMessageBox::Ok, MainWindow());
     // "OK", whatever Qt's translation calls the button.
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    KeepOnScreen(box);
     box.exec();
 }
 
