@@ -39,8 +39,8 @@ constexpr std::string_view HelpText =
     "month in the direction of the luck pillars, three days to a year.\n"
     "\n"
     "  DAY    1-31         MONTH  1-12         YEAR  1924-2007\n"
-    "  HOUR   1-12: the two-hour period of birth, 1 = 0:00-1:00,\n"
-    "         2 = 1:00-3:00, ... 12 = 21:00-23:00\n"
+    "  HOUR   1-12: the two-hour period of birth, 1 = 0:00—1:00,\n"
+    "         2 = 1:00—3:00, ... 12 = 21:00—23:00\n"
     "  SEX    1 or \u041C (male; a Latin M too), 2 or \u0416 (female)\n"
     "\n"
     "--batch reads lines of these five fields from standard input and writes\n"
@@ -76,6 +76,79 @@ constexpr std::string_view HelpText =
     "does not exist or a clock time that gives no chart; 2 wrong usage;\n"
     "3 reading or writing failed.\n";
 
+// The same in Russian, for a Russian locale (HelpLanguageOf).
+constexpr std::string_view HelpTextRu =
+    "Вызов: korvilen-chart [--json] ДЕНЬ МЕСЯЦ ГОД ЧАС ПОЛ\n"
+    "       korvilen-chart [--json] [--later] --clock ЧЧ:ММ --zone ПОЯС --longitude ДОЛГОТА\n"
+    "                      ДЕНЬ МЕСЯЦ ГОД ПОЛ\n"
+    "       korvilen-chart [--json] [--later] --clock ЧЧ:ММ --place МЕСТО ДЕНЬ МЕСЯЦ ГОД ПОЛ\n"
+    "       korvilen-chart --batch < строки\n"
+    "       korvilen-chart --batch --clock [--later] < строки\n"
+    "       korvilen-chart --version\n"
+    "\n"
+    "Рассчитывает карту рождения Ба Цзы, как программа «Корвилен», и выводит ее\n"
+    "русским текстом, расположенным как в окне программы, с подробной картой\n"
+    "под ним (скрытые стволы, десять божеств, стадии жизни, На Инь, начало\n"
+    "столпов удачи, посчитанное по дням), а с --json — одним объектом JSON\n"
+    "в одну строку:\n"
+    "  {\"in\":[Д,М,Г,Ч,П],\"widgets\":{...},\"element_button\":\"Button_Water\"}\n"
+    "где widgets сопоставляет каждому заполненному виджету окна {\"text\":...}\n"
+    "(с \"color\", где карта задает цвет) или {\"picture\":\"GAN_06\"}.\n"
+    "\n"
+    "--extended вместе с --json или --batch добавляет подробную карту последним\n"
+    "полем объекта каждой карты:\n"
+    "  \"extended\":{\"pillars\":{\"hour\":P,\"day\":P,\"month\":P,\"year\":P},\n"
+    "              \"luck_start\":{\"days\":29,\"years\":9,\"months\":8,\"ru\":\"9 лет 8 мес.\"}}\n"
+    "где каждый столп P —\n"
+    "  {\"stem\":\"乙\",\"branch\":\"酉\",\"stem_god\":\"偏财\",\n"
+    "   \"hidden\":[{\"stem\":\"辛\",\"god\":\"比肩\",\"ru\":{\"stem\":\"Синь (8) - ИМ\",\"god\":\"Друг\"}}],\n"
+    "   \"stage\":\"临官\",\"nayin\":\"泉中水\",\"ru\":{\"stem\":...,\"branch\":...,\"stem_god\":...,\n"
+    "   \"stage\":...,\"nayin\":...}}\n"
+    "со скрытыми стволами ветви (главная ци первой) и десятью божествами стволов\n"
+    "по отношению к стволу дня (\"日主\" — сам ствол дня), стадией жизни ствола\n"
+    "дня в ветви и На Инь столпа; в \"ru\" — русские названия. luck_start считает\n"
+    "дни от рождения до границы солнечного месяца в направлении столпов удачи,\n"
+    "три дня — один год.\n"
+    "\n"
+    "  ДЕНЬ   1–31         МЕСЯЦ  1–12         ГОД  1924–2007\n"
+    "  ЧАС    1–12: двухчасовой период рождения, 1 = 0:00—1:00,\n"
+    "         2 = 1:00—3:00, ... 12 = 21:00—23:00\n"
+    "  ПОЛ    1 или \u041C (мужской; принимается и латинская M), 2 или \u0416 (женский)\n"
+    "\n"
+    "--batch читает строки из этих пяти полей со стандартного ввода и выводит\n"
+    "по строке JSON на каждую, в том же порядке; пустые строки пропускаются.\n"
+    "Несуществующая дата дает\n"
+    "  {\"in\":[...],\"error\":\"Invalid argument to date encode.\"}\n"
+    "(«недопустимые данные для даты»), неверная строка — {\"line\":N,\"error\":\"...\"},\n"
+    "и обработка продолжается.\n"
+    "\n"
+    "--clock ЧЧ:ММ берет рождение как время по часам в месте рождения вместо ЧАС:\n"
+    "--zone — часовой пояс места, название из базы часовых поясов (Europe/Moscow,\n"
+    "Asia/Novosibirsk), --longitude — долгота в градусах, восточная со знаком плюс\n"
+    "(37.62; -74.01 для западной); или --place — место из списка программы,\n"
+    "по-русски или латиницей («Самара», «Samara»), которое дает и то и другое;\n"
+    "название, которое носят несколько мест, — ошибка со списком мест,\n"
+    "«Название, Область» выбирает одно. История пояса дает всемирное время,\n"
+    "долгота — среднее солнечное (UTC + долгота / 15 ч), уравнение времени —\n"
+    "истинное солнечное, а оно — дату и период карты; истинное солнечное время\n"
+    "23:00—24:00 дает следующую дату и 0:00—1:00. Текст начинается с этих шагов\n"
+    "и примечаний; в JSON добавляется член\n"
+    "  \"birth_time\":{\"clock\":\"07:30\",\"zone\":\"Europe/Moscow\",\"abbreviation\":\"MSD\",\n"
+    "    \"utc_offset_minutes\":240,\"utc\":\"1985-06-01T03:30\",\"longitude\":37.62,\n"
+    "    \"mean_solar\":\"1985-06-01T06:00:29\",\"equation_of_time_minutes\":2.3,\n"
+    "    \"true_solar\":\"1985-06-01T06:02:46\",\"date\":[1,6,1985],\"hour\":4,\"notes\":[...]}\n"
+    "где date и hour — дата и период карты (час — как его принимает ЧАС). Время,\n"
+    "пропущенное при переводе часов, — ошибка, называющая перевод; прошедшее\n"
+    "дважды берется в первом прохождении, с --later — во втором.\n"
+    "--batch --clock читает строки из семи полей ДЕНЬ МЕСЯЦ ГОД ЧЧ:ММ ПОЯС\n"
+    "ДОЛГОТА ПОЛ; рождение, которое не дает карты (пропущенное время, дата вне\n"
+    "1924—2007 после поправки), дает\n"
+    "  {\"in\":[Д,М,Г,\"ЧЧ:ММ\",\"ПОЯС\",ДОЛГОТА,П],\"error\":\"...\"}\n"
+    "\n"
+    "Код выхода: 0 — успешно; 1 — неверная строка в пакетном режиме, неверное\n"
+    "поле, несуществующая дата или время по часам, которое не дает карты;\n"
+    "2 — неверный вызов; 3 — ошибка чтения или записи.\n";
+
 // The slot of an option that takes a value (--clock, --zone, --longitude,
 // --place; also written --clock=07:30), or none.
 std::optional<std::string_view>* ClockOption(ClockOptions& o, std::string_view a) {
@@ -97,8 +170,17 @@ void Say(ByteSink& sink, std::string_view a, std::string_view b) {
     sink.Write(line);
 }
 
+HelpLanguage HelpLanguageOf(const char* lcAll, const char* lcMessages, const char* lang) noexcept {
+    // As for any message: LC_ALL overrides LC_MESSAGES, which overrides LANG;
+    // a variable that is set but empty counts as unset.
+    for (const char* value : {lcAll, lcMessages, lang})
+        if (value && *value)
+            return std::string_view(value).starts_with("ru") ? HelpLanguage::Russian : HelpLanguage::English;
+    return HelpLanguage::English;
+}
+
 int RunCommand(std::span<const std::string_view> args, ByteSource& in, ByteSink& out,
-               ByteSink& err) {
+               ByteSink& err, HelpLanguage help) {
     bool json = false;
     bool batch = false;
     bool extended = false;
@@ -107,7 +189,7 @@ int RunCommand(std::span<const std::string_view> args, ByteSource& in, ByteSink&
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
         if (a == "--help" || a == "-h") {
-            out.Write(HelpText);
+            out.Write(help == HelpLanguage::Russian ? HelpTextRu : HelpText);
             return 0;
         }
         if (a == "--version") {
