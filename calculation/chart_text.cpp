@@ -86,22 +86,16 @@ void TrimLine(std::string& out) {
 
 // "15 мая 1980", as the window's date lists show it.
 void AppendDate(std::string& out, const ChartInput& in) {
-    constexpr std::array<std::string_view, 12> months{
-        "января", "февраля", "марта", "апреля", "мая", "июня",
-        "июля", "августа", "сентября", "октября", "ноября", "декабря"};
     out += std::to_string(in.day);
     out += ' ';
-    if (in.month >= 1 && in.month <= 12) out += months[in.month - 1];
+    if (in.month >= 1 && in.month <= 12) out += MonthGenitives[in.month - 1];
     out += ' ';
     out += std::to_string(in.year);
 }
 
 // "9:00—11:00", as the window's hour list shows the hour; empty outside 1..12.
 std::string_view HourRange(unsigned hour) {
-    constexpr std::array<std::string_view, 12> hours{
-        "0:00—1:00", "1:00—3:00", "3:00—5:00", "5:00—7:00", "7:00—9:00", "9:00—11:00",
-        "11:00—13:00", "13:00—15:00", "15:00—17:00", "17:00—19:00", "19:00—21:00", "21:00—23:00"};
-    return hour >= 1 && hour <= 12 ? hours[hour - 1] : std::string_view();
+    return hour >= 1 && hour <= 12 ? HourListTexts[hour - 1] : std::string_view();
 }
 
 }  // namespace

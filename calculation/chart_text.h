@@ -14,6 +14,16 @@
 
 namespace korvilen {
 
+// The window's hour list, by position (HOUR - 1): the two-hour periods of birth.
+inline constexpr std::array<std::string_view, 12> HourListTexts{
+    "0:00—1:00", "1:00—3:00", "3:00—5:00", "5:00—7:00", "7:00—9:00", "9:00—11:00",
+    "11:00—13:00", "13:00—15:00", "15:00—17:00", "17:00—19:00", "19:00—21:00", "21:00—23:00"};
+
+// The months as a date names them ("15 мая 1980"), January first.
+inline constexpr std::array<std::string_view, 12> MonthGenitives{
+    "января", "февраля", "марта", "апреля", "мая", "июня",
+    "июля", "августа", "сентября", "октября", "ноября", "декабря"};
+
 // The input row as the window's lists show it:
 // "Дата рождения: 15 мая 1980   Время рождения: 9:00—11:00   Пол: Ж"
 // (without a line end).

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "birth_time/birth_time.h"
 #include "calculation/chart_text.h"
 #include "calculation/collecting_view.h"
 #include "readings/detailed_chart.h"
@@ -131,6 +132,27 @@ private:
 int RunBatch(ByteSource& src, ByteSink& sink);
 // The same with the detailed chart added to each chart when extended (--extended).
 int RunBatch(ByteSource& src, ByteSink& sink, bool extended);
+
+// A birth as a clock time at a place: --clock HH:MM with --zone ZONE and
+// --longitude LON (or --place NAME), --later; or --batch --clock.
+struct ClockOptions {
+    std::optional<std::string_view> clock, zone, longitude, place;
+    bool clockFlag = false;  // --clock without a time, as --batch --clock takes it
+    bool later = false;
+    bool Any() const noexcept;
+};
+// Checks the options and fields (DAY MONTH YEAR SEX) and writes the steps and
+// the chart, as text or JSON; or runs the batch of lines of seven fields
+// DAY MONTH YEAR HH:MM ZONE LONGITUDE SEX. Returns the exit status.
+int RunClockCommand(const ClockOptions& options, std::span<const std::string_view> fields, bool json,
+                    bool batch, bool extended, ByteSource& in, ByteSink& out, ByteSink& err);
+// The batch of lines of seven fields; each chart's JSON gains "birth_time".
+int RunClockBatch(ByteSource& src, ByteSink& sink, bool extended, bool later);
+// {"clock":"07:30","zone":"Europe/Moscow","abbreviation":"MSD",...,"notes":[...]}
+void AppendBirthTimeJson(std::string& out, const birth_time::BirthTimeResult& r);
+
+// "korvilen-chart: " a b, a line on the error output.
+void Say(ByteSink& err, std::string_view a, std::string_view b = {});
 
 // The language of --help, as the manual pages are: Russian where the
 // locale's language is Russian (the first of LC_ALL, LC_MESSAGES and LANG

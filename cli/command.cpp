@@ -8,7 +8,11 @@ namespace {
 
 constexpr std::string_view HelpText =
     "Usage: korvilen-chart [--json] DAY MONTH YEAR HOUR SEX\n"
+    "       korvilen-chart [--json] [--later] --clock HH:MM --zone ZONE --longitude LON\n"
+    "                      DAY MONTH YEAR SEX\n"
+    "       korvilen-chart [--json] [--later] --clock HH:MM --place NAME DAY MONTH YEAR SEX\n"
     "       korvilen-chart --batch < lines\n"
+    "       korvilen-chart --batch --clock [--later] < lines\n"
     "       korvilen-chart --version\n"
     "\n"
     "Computes the Korvilen (BaZi) birth chart of one birth and prints it as\n"
@@ -45,13 +49,41 @@ constexpr std::string_view HelpText =
     "  {\"in\":[...],\"error\":\"Invalid argument to date encode.\"}\n"
     "a malformed line gives {\"line\":N,\"error\":\"...\"} and the batch goes on.\n"
     "\n"
-    "Exit status: 0 done; 1 a malformed batch line, a bad field or a date that\n"
-    "does not exist; 2 wrong usage; 3 reading or writing failed.\n";
+    "--clock HH:MM takes the birth as a clock time at a place instead of HOUR:\n"
+    "--zone names the place's time zone in the time-zone database (Europe/Moscow,\n"
+    "Asia/Novosibirsk) and --longitude its longitude in degrees, east positive\n"
+    "(37.62; -74.01 for the west); or --place names a place of the program's\n"
+    "list, in Russian or Latin letters (\"Самара\", \"Samara\"; a name that several\n"
+    "places bear is an error listing them, \"Name, Region\" picks one), which\n"
+    "gives both. The zone's history gives UTC, the longitude\n"
+    "local mean solar time (UTC + longitude / 15 h), the equation of time true\n"
+    "solar time, and that the chart's date and period; true solar 23:00-24:00\n"
+    "gives the next date and 0:00-1:00. The text begins with these steps and\n"
+    "notes; the JSON gains the member\n"
+    "  \"birth_time\":{\"clock\":\"07:30\",\"zone\":\"Europe/Moscow\",\"abbreviation\":\"MSD\",\n"
+    "    \"utc_offset_minutes\":240,\"utc\":\"1985-06-01T03:30\",\"longitude\":37.62,\n"
+    "    \"mean_solar\":\"1985-06-01T06:00:29\",\"equation_of_time_minutes\":2.3,\n"
+    "    \"true_solar\":\"1985-06-01T06:02:46\",\"date\":[1,6,1985],\"hour\":4,\"notes\":[...]}\n"
+    "where date and hour are the chart's (hour as HOUR takes it). A clock time\n"
+    "that a clock change skipped is an error naming the change; one that\n"
+    "happened twice is read the first time, with --later the second.\n"
+    "--batch --clock reads lines of seven fields DAY MONTH YEAR HH:MM ZONE\n"
+    "LONGITUDE SEX; a birth that gives no chart (a skipped clock time, a date\n"
+    "outside 1924-2007 after the correction) gives\n"
+    "  {\"in\":[D,M,Y,\"HH:MM\",\"ZONE\",LON,S],\"error\":\"...\"}\n"
+    "\n"
+    "Exit status: 0 done; 1 a malformed batch line, a bad field, a date that\n"
+    "does not exist or a clock time that gives no chart; 2 wrong usage;\n"
+    "3 reading or writing failed.\n";
 
 // The same in Russian, for a Russian locale (HelpLanguageOf).
 constexpr std::string_view HelpTextRu =
     "Вызов: korvilen-chart [--json] ДЕНЬ МЕСЯЦ ГОД ЧАС ПОЛ\n"
+    "       korvilen-chart [--json] [--later] --clock ЧЧ:ММ --zone ПОЯС --longitude ДОЛГОТА\n"
+    "                      ДЕНЬ МЕСЯЦ ГОД ПОЛ\n"
+    "       korvilen-chart [--json] [--later] --clock ЧЧ:ММ --place МЕСТО ДЕНЬ МЕСЯЦ ГОД ПОЛ\n"
     "       korvilen-chart --batch < строки\n"
+    "       korvilen-chart --batch --clock [--later] < строки\n"
     "       korvilen-chart --version\n"
     "\n"
     "Рассчитывает карту рождения Ба Цзы, как программа «Корвилен», и выводит ее\n"
@@ -90,19 +122,53 @@ constexpr std::string_view HelpTextRu =
     "(«недопустимые данные для даты»), неверная строка — {\"line\":N,\"error\":\"...\"},\n"
     "и обработка продолжается.\n"
     "\n"
+    "--clock ЧЧ:ММ берет рождение как время по часам в месте рождения вместо ЧАС:\n"
+    "--zone — часовой пояс места, название из базы часовых поясов (Europe/Moscow,\n"
+    "Asia/Novosibirsk), --longitude — долгота в градусах, восточная со знаком плюс\n"
+    "(37.62; -74.01 для западной); или --place — место из списка программы,\n"
+    "по-русски или латиницей («Самара», «Samara»), которое дает и то и другое;\n"
+    "название, которое носят несколько мест, — ошибка со списком мест,\n"
+    "«Название, Область» выбирает одно. История пояса дает всемирное время,\n"
+    "долгота — среднее солнечное (UTC + долгота / 15 ч), уравнение времени —\n"
+    "истинное солнечное, а оно — дату и период карты; истинное солнечное время\n"
+    "23:00—24:00 дает следующую дату и 0:00—1:00. Текст начинается с этих шагов\n"
+    "и примечаний; в JSON добавляется член\n"
+    "  \"birth_time\":{\"clock\":\"07:30\",\"zone\":\"Europe/Moscow\",\"abbreviation\":\"MSD\",\n"
+    "    \"utc_offset_minutes\":240,\"utc\":\"1985-06-01T03:30\",\"longitude\":37.62,\n"
+    "    \"mean_solar\":\"1985-06-01T06:00:29\",\"equation_of_time_minutes\":2.3,\n"
+    "    \"true_solar\":\"1985-06-01T06:02:46\",\"date\":[1,6,1985],\"hour\":4,\"notes\":[...]}\n"
+    "где date и hour — дата и период карты (час — как его принимает ЧАС). Время,\n"
+    "пропущенное при переводе часов, — ошибка, называющая перевод; прошедшее\n"
+    "дважды берется в первом прохождении, с --later — во втором.\n"
+    "--batch --clock читает строки из семи полей ДЕНЬ МЕСЯЦ ГОД ЧЧ:ММ ПОЯС\n"
+    "ДОЛГОТА ПОЛ; рождение, которое не дает карты (пропущенное время, дата вне\n"
+    "1924—2007 после поправки), дает\n"
+    "  {\"in\":[Д,М,Г,\"ЧЧ:ММ\",\"ПОЯС\",ДОЛГОТА,П],\"error\":\"...\"}\n"
+    "\n"
     "Код выхода: 0 — успешно; 1 — неверная строка в пакетном режиме, неверное\n"
-    "поле или несуществующая дата; 2 — неверный вызов; 3 — ошибка чтения\n"
-    "или записи.\n";
+    "поле, несуществующая дата или время по часам, которое не дает карты;\n"
+    "2 — неверный вызов; 3 — ошибка чтения или записи.\n";
 
-void Say(ByteSink& sink, std::string_view a, std::string_view b = {}) {
+// The slot of an option that takes a value (--clock, --zone, --longitude,
+// --place; also written --clock=07:30), or none.
+std::optional<std::string_view>* ClockOption(ClockOptions& o, std::string_view a) {
+    const std::string_view name = a.substr(0, a.find('='));
+    if (name == "--clock") return &o.clock;
+    if (name == "--zone") return &o.zone;
+    if (name == "--longitude") return &o.longitude;
+    if (name == "--place") return &o.place;
+    return nullptr;
+}
+
+}  // namespace
+
+void Say(ByteSink& sink, std::string_view a, std::string_view b) {
     std::string line = "korvilen-chart: ";
     line += a;
     line += b;
     line += '\n';
     sink.Write(line);
 }
-
-}  // namespace
 
 HelpLanguage HelpLanguageOf(const char* lcAll, const char* lcMessages, const char* lang) noexcept {
     // As for any message: LC_ALL overrides LC_MESSAGES, which overrides LANG;
@@ -119,7 +185,9 @@ int RunCommand(std::span<const std::string_view> args, ByteSource& in, ByteSink&
     bool batch = false;
     bool extended = false;
     std::vector<std::string_view> fields;
-    for (std::string_view a : args) {
+    ClockOptions clock;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
         if (a == "--help" || a == "-h") {
             out.Write(help == HelpLanguage::Russian ? HelpTextRu : HelpText);
             return 0;
@@ -134,6 +202,21 @@ int RunCommand(std::span<const std::string_view> args, ByteSource& in, ByteSink&
             batch = true;
         } else if (a == "--extended") {
             extended = true;
+        } else if (a == "--later") {
+            clock.later = true;
+        } else if (std::optional<std::string_view>* slot = ClockOption(clock, a)) {
+            // --clock 07:30 or --clock=07:30; a bare --clock (--batch --clock) has none.
+            const std::size_t eq = a.find('=');
+            if (eq != std::string_view::npos) {
+                *slot = a.substr(eq + 1);
+            } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
+                *slot = args[++i];
+            } else if (slot == &clock.clock) {
+                clock.clockFlag = true;
+            } else {
+                Say(err, a, " needs a value; see korvilen-chart --help");
+                return 2;
+            }
         } else if (a.size() > 1 && a[0] == '-' && (a[1] < '0' || a[1] > '9')) {
             Say(err, "unknown option ", a);
             Say(err, "see korvilen-chart --help");
@@ -146,6 +229,7 @@ int RunCommand(std::span<const std::string_view> args, ByteSource& in, ByteSink&
         Say(err, "--extended goes with --json or --batch; see korvilen-chart --help");
         return 2;
     }
+    if (clock.Any()) return RunClockCommand(clock, fields, json, batch, extended, in, out, err);
     if (batch) {
         if (!fields.empty()) {
             Say(err, "--batch reads its charts from standard input and takes no fields;"

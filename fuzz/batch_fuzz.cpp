@@ -12,7 +12,11 @@
 //   - the batch writes exactly one line for each input line that is not
 //     blank (nothing but blanks, within the limit), each one valid JSON in
 //     valid UTF-8, a line error exactly where the reference parser refuses the
-//     line, and exit status 1 exactly when some such line was refused.
+//     line, and exit status 1 exactly when some such line was refused;
+//   - the batch of births by clock time (--batch --clock, seven fields) over
+//     the same bytes writes one valid JSON line for each line that is not
+//     blank, a chart or birth error ({"in":...) or a line error, and exit
+//     status 1 exactly when it wrote a line error.
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -325,5 +329,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!out.empty()) Fail("batch wrote more lines than it read");
     if (status != (anyRefused ? 1 : 0)) Fail("wrong exit status");
+
+    // The same bytes as births by clock time, with or without the detailed
+    // chart and the later reading as the pattern byte says.
+    ChunkedSource clockSrc(text, pattern);
+    StringSink clockSink;
+    const int clockStatus = RunClockBatch(clockSrc, clockSink, (pattern & 1) != 0, (pattern & 2) != 0);
+    out = clockSink.text;
+    bool anyLineError = false;
+    for (std::size_t n = 0; n < expected.size(); ++n) {
+        if (isBlank(expected[n])) continue;
+        const std::size_t nl = out.find('\n');
+        if (nl == std::string_view::npos) Fail("clock batch wrote fewer lines than it read");
+        const std::string_view line = out.substr(0, nl);
+        out.remove_prefix(nl + 1);
+        if (!JsonCheck(line).Valid()) Fail("clock batch wrote a line that is not valid JSON", line);
+        const std::string lineKey = "{\"line\":" + std::to_string(n + 1) + ",\"error\":";
+        const bool isLineError = line.substr(0, lineKey.size()) == lineKey;
+        if (!isLineError && line.substr(0, 7) != "{\"in\":[") Fail("clock batch line of unexpected shape", line);
+        if (expected[n].tooLong && !isLineError) Fail("clock batch took a line over the limit", line);
+        anyLineError = anyLineError || isLineError;
+    }
+    if (!out.empty()) Fail("clock batch wrote more lines than it read");
+    if (clockStatus != (anyLineError ? 1 : 0)) Fail("wrong exit status of the clock batch");
     return 0;
 }

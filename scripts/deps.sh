@@ -12,7 +12,8 @@ packages=(
   strace xdotool imagemagick         # the no-trace and fault tests drive the real program
   dpkg-dev lintian file              # the Debian package: built, checked,
   desktop-file-utils appstream xdotool  # its desktop files validated, its window clicked
-  tzdata                             # charts checked under other time zones
+  tzdata                             # charts checked under other time zones; a birth's zone history
+  libhowardhinnant-date-dev          # date/tz: reads tzdata for a birth given by clock time
   python3                            # the independent chart model (korvilen-chart sweep)
   qt6-translations-l10n              # Qt's own texts (menus, dialog buttons) in Russian
   dbus-daemon dbus-x11 at-spi2-core  # the accessibility test: a private session bus, the

@@ -352,11 +352,13 @@ void ChartExportTest::contextMenu() {
     }
     QTRY_VERIFY(watch.seen);
     const QStringList texts = {QStringLiteral("Копировать карту"), QStringLiteral("Сохранить карту…"),
-                               QStringLiteral("Печать…"), QStringLiteral("Подробная карта")};
+                               QStringLiteral("Печать…"), QStringLiteral("Подробная карта"),
+                               QStringLiteral("Время и место рождения…")};
     QCOMPARE(watch.Menu().texts, texts);
     QCOMPARE(watch.Menu().accessibleNames, texts);
-    QCOMPARE(watch.Menu().shortcuts, (QStringList{"Ctrl+C", "Ctrl+S", "Ctrl+P", "Ctrl+D"}));
-    QCOMPARE(watch.Menu().enabled, (QList<bool>{calculated, calculated, calculated, calculated}));
+    QCOMPARE(watch.Menu().shortcuts, (QStringList{"Ctrl+C", "Ctrl+S", "Ctrl+P", "Ctrl+D", "Ctrl+T"}));
+    // The dialog asks for a birth, so it is there before any chart.
+    QCOMPARE(watch.Menu().enabled, (QList<bool>{calculated, calculated, calculated, calculated, true}));
 }
 
 // An entry chosen in the menu does what its key does.

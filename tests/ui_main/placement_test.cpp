@@ -7,6 +7,7 @@
 #include "Unit_Element.h"
 #include "Unit_about.h"
 #include "application.h"
+#include "birth_time_dialog.h"
 #include "chart_export.h"
 #include "detail_window.h"
 #include "dialog_fit.h"
@@ -259,6 +260,17 @@ private slots:
         QVERIFY(table->viewport()->height() + table->verticalScrollBar()->maximum() >= rows);
         if (SmallScreen()) QVERIFY(table->horizontalScrollBar()->maximum() > 0);
         HeadingsFollowTheirCells(*table);
+
+        // "Время и место рождения": whole on the screen, its buttons in view.
+        program.MainForm().BirthTimeAction()->trigger();
+        TBirthTime* birthTime = program.MainForm().BirthTimeDialog();
+        QVERIFY(birthTime && birthTime->isVisible());
+        QVERIFY2(OffTheScreen(birthTime).isEmpty(), qPrintable(OffTheScreen(birthTime)));
+        for (const char* button : {"Button_Apply", "Button_Close"}) {
+            const QWidget* w = birthTime->findChild<QWidget*>(button);
+            QVERIFY2(WhollyInside(w, Available()) && birthTime->rect().contains(w->geometry()), button);
+        }
+        birthTime->reject();
 
         TAboutBox about(&program.MainForm());
         about.show();

@@ -5,6 +5,7 @@
 // wall-clock figures it gives the processor time the program used for each,
 // which a busy machine inflates far less.
 #include "program.h"
+#include "timing_support.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,38 +23,14 @@
 
 namespace {
 
+using korvilen::test::CpuMilliseconds;
+using korvilen::test::Median;
+using korvilen::test::PaintCounter;
 using Clock = std::chrono::system_clock;
 
 double MillisecondsSince(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
-
-// Processor time used so far, in milliseconds.
-double CpuMilliseconds(clockid_t clock) {
-    timespec ts{};
-    clock_gettime(clock, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty())
-        return -1;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// Counts the paint events of one widget.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(o, e);
-    }
-};
 
 long PeakResidentKiB() {
     QFile status(QStringLiteral("/proc/self/status"));

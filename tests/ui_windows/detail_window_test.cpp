@@ -4,6 +4,7 @@
 // closed with Escape; its table's corner drawn apart from the first heading;
 // its own context menu and copy; the help at its topics.
 #include "Unit_Main.h"
+#include "main_form_support.h"
 #include "application.h"
 #include "chart_export.h"
 #include "detail_window.h"
@@ -66,11 +67,7 @@ class DetailWindowTest : public QObject {
 
     // A shown and active main window, so that its shortcuts answer.
     TMainForm& Form() {
-        form_ = std::make_unique<TMainForm>();
-        Application::SetMainWindow(form_.get());
-        form_->show();
-        form_->activateWindow();
-        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(form_.get());
+        form_ = test::ShownMainForm();
         return *form_;
     }
 

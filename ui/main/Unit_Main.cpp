@@ -4,6 +4,7 @@
 #include "Unit_about.h"
 #include "accessible_chart.h"
 #include "application.h"
+#include "birth_time_dialog.h"
 #include "chart_export.h"
 #include "detail_window.h"
 #include "keyboard.h"
@@ -139,6 +140,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
     ConnectHandlers();
     SetUpChartActions();
     SetUpDetailAction();
+    SetUpBirthTimeAction();
     SetChartOnScreen(std::nullopt);  // nothing to copy or detail before the first calculation
     SetUpAccessibility(*this);
     UseListStyle(*this);
@@ -213,6 +215,8 @@ QList<QAction*> TMainForm::ContextMenuActions() const {
     QList<QAction*> actions(chartActions_.begin(), chartActions_.end());
     if (detailAction_)
         actions << detailAction_;
+    if (birthTimeAction_)
+        actions << birthTimeAction_;
     return actions;
 }
 
@@ -224,8 +228,14 @@ void TMainForm::ShowChartMenu(const QPoint& globalPos) {
 
 void TMainForm::SetChartOnScreen(std::optional<ChartInput> in) {
     chart_ = in;
+    // The dialog asks for a birth, and so has no need of a chart.
     for (QAction* action : ContextMenuActions())
-        action->setEnabled(chart_.has_value());
+        action->setEnabled(action == birthTimeAction_ || chart_.has_value());
+    // The dialog's result stays the chart's origin only for the chart it gave.
+    if (!chart_ || !birthTimeApplying_)
+        birthTimeOnScreen_.reset();
+    else
+        birthTimeOnScreen_ = birthTimeApplying_;
     RefreshDetail();  // an open detailed chart follows, empty while there is no chart
 }
 
@@ -296,6 +306,59 @@ void TMainForm::FillDetail() {
                        age ? age->text() : QString());
 }
 
+void TMainForm::SetUpBirthTimeAction() {
+    birthTimeAction_ = new QAction(QStringLiteral("Время и место рождения…"), this);
+    birthTimeAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    addAction(birthTimeAction_);
+    connect(birthTimeAction_, &QAction::triggered, this, [this] { Guarded([this] { ShowBirthTime(); }); });
+}
+
+std::optional<std::chrono::year_month_day> TMainForm::ListDate() const {
+    const std::chrono::year_month_day date{std::chrono::year{ui_->ComboBox3->currentIndex() + 1924},
+                                           std::chrono::month{static_cast<unsigned>(ui_->ComboBox2->currentIndex() + 1)},
+                                           std::chrono::day{static_cast<unsigned>(ui_->ComboBox1->currentIndex() + 1)}};
+    if (!date.ok()) return std::nullopt;
+    return date;
+}
+
+void TMainForm::ShowBirthTime(const std::optional<birth_time::BirthTimeEntry>& entry) {
+    if (!birthTime_) {
+        birthTime_ = new TBirthTime(this);
+        connect(birthTime_, &TBirthTime::Applied, this,
+                [this](const birth_time::BirthTimeEntry&, const birth_time::BirthTimeResult& result) {
+                    ApplyBirthTime(result);
+                });
+    }
+    if (entry) {
+        birthTime_->SetEntry(*entry);
+    } else if (const auto date = ListDate()) {
+        // The lists show the date of birth, unless they show the chart the
+        // dialog gave, whose date may be the next day (a birth after 23:00).
+        const bool listsShowDialogChart =
+            birthTimeOnScreen_ && chart_ && *chart_ == birth_time::ChartInputOf(*birthTimeOnScreen_, chart_->sex) &&
+            ListDate() == birthTimeOnScreen_->date &&
+            ui_->ComboBox4->currentIndex() == birthTimeOnScreen_->hourPosition;
+        if (!listsShowDialogChart)
+            birthTime_->SetDate(*date);
+    }
+    birthTime_->show();
+    birthTime_->raise();
+    birthTime_->activateWindow();
+}
+
+void TMainForm::ApplyBirthTime(const birth_time::BirthTimeResult& result) {
+    const ChartInput in = birth_time::ChartInputOf(result, ui_->ComboBox5->currentIndex() + 1);
+    ui_->ComboBox1->setCurrentIndex(static_cast<int>(in.day) - 1);
+    ui_->ComboBox2->setCurrentIndex(static_cast<int>(in.month) - 1);
+    ui_->ComboBox3->setCurrentIndex(static_cast<int>(in.year) - 1924);
+    ui_->ComboBox4->setCurrentIndex(static_cast<int>(in.hour) - 1);
+    birthTimeApplying_ = result;
+    Button2Click();  // the window's own calculation, its error box and announcement included
+    birthTimeApplying_.reset();
+    if (birthTimeOnScreen_)
+        emit BirthTimeApplied(*birthTimeOnScreen_);
+}
+
 void TMainForm::Button3Click() {
     Guarded([this] {
         TAboutBox about(this);
@@ -317,7 +380,12 @@ void TMainForm::ElementButtonClick(Element e) {
 // Each works on the chart on screen, so none has anything to do before a
 // calculation; their actions are disabled then anyway.
 void TMainForm::CopyClick() {
-    Guarded([this] { if (chart_) CopyChart(*this, *chart_); });
+    Guarded([this] {
+        if (!chart_) return;
+        std::string steps;
+        if (birthTimeOnScreen_) birth_time::AppendStepsText(steps, *birthTimeOnScreen_);
+        CopyChart(*this, *chart_, QString::fromStdString(steps));
+    });
 }
 
 void TMainForm::SaveClick() {

@@ -11,6 +11,7 @@
 // in Unit_Main.ui; this class adds the font, the frame and the handlers.
 #pragma once
 
+#include "birth_time/birth_time.h"
 #include "calculation/calculation.h"
 #include "calculation/collecting_view.h"
 #include "resource_library.h"
@@ -19,6 +20,7 @@
 #include <QWidget>
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -32,6 +34,7 @@ class TMainForm;
 
 namespace korvilen::ui {
 
+class TBirthTime;
 class TDetail;
 class TElement;
 
@@ -63,8 +66,8 @@ public:
     // What can be done with the chart on screen, in the order of the
     // window's context menu; enabled while there is a chart.
     const std::vector<QAction*>& ChartActions() const noexcept { return chartActions_; }
-    // The window's context menu, in its order: the chart actions, then
-    // "Подробная карта".
+    // The window's context menu, in its order: the chart actions,
+    // "Подробная карта", then "Время и место рождения…".
     QList<QAction*> ContextMenuActions() const;
     // The resource library a calculation opens, by its bare file name beside
     // the program: Qirv.dll, or another library planted there by a test.
@@ -76,12 +79,30 @@ public:
     // The detailed chart window, once it has been opened.
     TDetail* DetailWindow() const noexcept { return detail_; }
 
+    // "Время и место рождения…" (Ctrl+T): the dialog that turns a clock time
+    // at a place into the date and period; enabled before any calculation too.
+    QAction* BirthTimeAction() const noexcept { return birthTimeAction_; }
+    // The dialog, once it has been opened; it keeps its entry for the session.
+    TBirthTime* BirthTimeDialog() const noexcept { return birthTime_; }
+    // Opens the dialog: filled with `entry` (a card's), or else with what it
+    // held last, its date taken from the lists unless they still show the
+    // chart it gave.
+    void ShowBirthTime(const std::optional<birth_time::BirthTimeEntry>& entry = std::nullopt);
+    // Sets the day, month, year and period lists to a result's chart and
+    // calculates, as "Произвести расчет" does (the sex list stays as it is).
+    void ApplyBirthTime(const birth_time::BirthTimeResult& result);
+    // The clock time at a place that the chart on screen came from (its
+    // entry is result.entry); none when the chart came from the lists alone.
+    const std::optional<birth_time::BirthTimeResult>& BirthTimeOnScreen() const noexcept { return birthTimeOnScreen_; }
+
     // The widget that a calculation writes as `w`.
     QWidget* Widget(WidgetId w) const noexcept { return written_[static_cast<std::size_t>(w)]; }
 
 signals:
     // The window was closed ("Выход" or the close box): the program ends.
     void Closed();
+    // The dialog's result is the chart on screen now (BirthTimeOnScreen()).
+    void BirthTimeApplied(const korvilen::birth_time::BirthTimeResult& result);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -99,6 +120,8 @@ private:
     void ShowDetail();     // the action: open or raise the detailed chart window
     void RefreshDetail();  // fills the detailed chart window, when open, from the last calculation
     void FillDetail();
+    void SetUpBirthTimeAction();
+    std::optional<std::chrono::year_month_day> ListDate() const;  // none for an impossible date
 
     std::unique_ptr<Ui::TMainForm> ui_;
     ChartState state_;
@@ -111,6 +134,10 @@ private:
     std::vector<QWidget*> shown_;           // the other result widgets, shown by a calculation
     std::optional<ChartInput> chart_;
     std::vector<QAction*> chartActions_;
+    QAction* birthTimeAction_ = nullptr;
+    TBirthTime* birthTime_ = nullptr;  // made when first opened; a child of this window
+    std::optional<birth_time::BirthTimeResult> birthTimeOnScreen_;
+    std::optional<birth_time::BirthTimeResult> birthTimeApplying_;  // while its calculation runs
 };
 
 }  // namespace korvilen::ui

@@ -189,9 +189,9 @@ void PaintChartPage(QPagedPaintDevice& device, QWidget& form, const ChartInput& 
     p.drawPicture(0, 0, chart);
 }
 
-void CopyChart(QWidget& form, const ChartInput& in) {
+void CopyChart(QWidget& form, const ChartInput& in, const QString& preface) {
     auto* data = new QMimeData;
-    data->setText(ChartText(in));
+    data->setText(preface.isEmpty() ? ChartText(in) : preface + QLatin1Char('\n') + ChartText(in));
     // Offered to other programs as image/png, among other kinds.
     data->setImageData(ChartImage(form, in, form.devicePixelRatioF()));
     QGuiApplication::clipboard()->setMimeData(data);

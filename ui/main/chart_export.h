@@ -40,8 +40,10 @@ QImage ChartImage(QWidget& form, const ChartInput& in, qreal devicePixelRatio);
 void PaintChartPage(QPagedPaintDevice& device, QWidget& form, const ChartInput& in);
 
 // Puts the chart onto the clipboard as text and as a picture at the screen's
-// pixel ratio.
-void CopyChart(QWidget& form, const ChartInput& in);
+// pixel ratio. A chart that came from a clock time at a place has the steps
+// of that conversion as `preface` (korvilen-chart --clock prints them so),
+// which the text begins with, a blank line after it.
+void CopyChart(QWidget& form, const ChartInput& in, const QString& preface = {});
 
 enum class ChartFileType { Png, Pdf };
 
