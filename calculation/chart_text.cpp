@@ -54,8 +54,13 @@ void Cell(std::string& out, std::string_view text, std::size_t width) {
     for (std::size_t n = CodePoints(text); n < width; ++n) out += ' ';
 }
 
-// Columns a text takes in a terminal: the Chinese characters (U+3000 to
-// U+9FFF, three bytes beginning E3 to E9) take two.
+void TrimLine(std::string& out) {
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    out += '\n';
+}
+
+}  // namespace
+
 std::size_t Columns(std::string_view utf8) noexcept {
     std::size_t n = 0;
     for (char c : utf8) {
@@ -70,32 +75,14 @@ void WideCell(std::string& out, std::string_view text, std::size_t width) {
     for (std::size_t n = Columns(text); n < width; ++n) out += ' ';
 }
 
-// "Прямая печать (正印)"
-void AppendTerm(std::string& out, const Term& t) {
-    out += t.ru;
-    out += " (";
-    out += t.hanzi;
-    out += ')';
-}
-
-void TrimLine(std::string& out) {
-    while (!out.empty() && out.back() == ' ') out.pop_back();
-    out += '\n';
-}
-
-}  // namespace
-
 void AppendInputLine(std::string& out, const ChartInput& in) {
-    constexpr std::array<std::string_view, 12> months{
-        "января", "февраля", "марта", "апреля", "мая", "июня",
-        "июля", "августа", "сентября", "октября", "ноября", "декабря"};
     constexpr std::array<std::string_view, 12> hours{
         "0:00—1:00", "1:00—3:00", "3:00—5:00", "5:00—7:00", "7:00—9:00", "9:00—11:00",
         "11:00—13:00", "13:00—15:00", "15:00—17:00", "17:00—19:00", "19:00—21:00", "21:00—23:00"};
     out += "Дата рождения: ";
     out += std::to_string(in.day);
     out += ' ';
-    if (in.month >= 1 && in.month <= 12) out += months[in.month - 1];
+    if (in.month >= 1 && in.month <= 12) out += MonthGenitiveTable[in.month - 1];
     out += ' ';
     out += std::to_string(in.year);
     out += "   Время рождения: ";
@@ -121,12 +108,7 @@ void AppendDetailedText(std::string& out, const DetailedChart& d, std::string_vi
     constexpr std::size_t Caption = 36;
     const auto caption = [&out](std::string_view words, const Term* term) {
         out += "  ";
-        std::string text(words);
-        if (term) {
-            text += " (";
-            text += term->hanzi;
-            text += ')';
-        }
+        std::string text = term ? TermText(words, term->hanzi) : std::string(words);
         text += ':';
         WideCell(out, text, Caption);
     };

@@ -27,6 +27,12 @@ void AppendChartText(std::string& out, const ChartInput& in, const CollectingVie
 // `startAge`, the start age the window shows.
 void AppendDetailedText(std::string& out, const DetailedChart& detail, std::string_view startAge);
 
+// Columns a text takes in a terminal: the Chinese characters (U+3000 to
+// U+9FFF, three bytes beginning E3 to E9) take two.
+std::size_t Columns(std::string_view utf8) noexcept;
+// Appends text and pads it with spaces to width columns.
+void WideCell(std::string& out, std::string_view text, std::size_t width);
+
 // "29 дней", "1 день", "3 дня".
 std::string DaysText(int days);
 // The luck start counted in days beside the start age the window shows:
