@@ -17,6 +17,7 @@
 #include "calculation/chart_text.h"
 #include "calculation/collecting_view.h"
 #include "readings/detailed_chart.h"
+#include "readings/years.h"
 
 namespace korvilen::cli {
 
@@ -51,6 +52,19 @@ void AppendLineErrorJson(std::string& out, std::size_t lineNumber, std::string_v
 // object, with the object's closing brace: it takes the place of the closing
 // brace that AppendChartJson and WriteChartJson end with.
 void AppendExtendedTail(std::string& out, const std::optional<DetailedChart>& detail);
+
+// "key":"value", "key":number
+void AppendJsonMember(std::string& out, std::string_view key, std::string_view value);
+void AppendJsonNumber(std::string& out, std::string_view key, int value);
+// [{"stem":"辛","god":"比肩","ru":{"stem":"Синь (8) - ИМ","god":"Друг"}}]
+void AppendHiddenStemsJson(std::string& out, std::span<const HiddenStem> hidden);
+
+// --years FROM-TO or --years YEAR, within 1924-2100.
+std::optional<YearRange> ParseYearRange(std::string_view text) noexcept;
+// ,"luck_pillars":[...],"relations":[...],"years":[...]} -- the chart in
+// time as the last members of a chart's object, with the object's closing
+// brace, in place of the closing brace of the object written so far.
+void AppendYearsTail(std::string& out, const std::optional<ChartYears>& years, YearRange range);
 
 // Where bytes come from and go to; the command uses file descriptors, tests
 // and fuzzing use memory.
@@ -131,6 +145,8 @@ private:
 int RunBatch(ByteSource& src, ByteSink& sink);
 // The same with the detailed chart added to each chart when extended (--extended).
 int RunBatch(ByteSource& src, ByteSink& sink, bool extended);
+// And with the chart in time for a range of years (--years).
+int RunBatch(ByteSource& src, ByteSink& sink, bool extended, std::optional<YearRange> years);
 
 // The whole command; args without the program name. Writes to out and err,
 // returns the exit status (0 done, 1 bad input or date, 2 wrong usage).

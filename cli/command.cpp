@@ -1,14 +1,15 @@
 // The command line: one chart as text or JSON, the batch, the help, the version.
 #include <vector>
 
+#include "calculation/years_text.h"
 #include "cli/chart_cli.h"
 
 namespace korvilen::cli {
 namespace {
 
 constexpr std::string_view HelpText =
-    "Usage: korvilen-chart [--json] DAY MONTH YEAR HOUR SEX\n"
-    "       korvilen-chart --batch < lines\n"
+    "Usage: korvilen-chart [--json] [--years FROM-TO] DAY MONTH YEAR HOUR SEX\n"
+    "       korvilen-chart --batch [--extended] [--years FROM-TO] < lines\n"
     "       korvilen-chart --version\n"
     "\n"
     "Computes the Korvilen (BaZi) birth chart of one birth and prints it as\n"
@@ -33,6 +34,36 @@ constexpr std::string_view HelpText =
     "stage of life in the branch and the pillar's nayin; \"ru\" holds the Russian\n"
     "names. luck_start counts the days from the birth to the edge of its solar\n"
     "month in the direction of the luck pillars, three days to a year.\n"
+    "\n"
+    "--years FROM-TO (or --years YEAR), years within 1924-2100, adds the chart\n"
+    "in time: the eight luck pillars in dates (pillar k begins at the birth\n"
+    "date plus the luck start counted in days plus 10(k-1) years, and ends\n"
+    "where pillar k+1 begins), the relations among the chart's own pillars,\n"
+    "and the pillar of each year of the range with its ten god, hidden stems\n"
+    "and relations. A year begins at the start of spring (from the program's\n"
+    "table for 1924-2007, about 4 February otherwise). The luck pillar of a\n"
+    "year is the one in force on its first day (0 for none: before the first\n"
+    "begins, after the eighth ends); when another begins later within that\n"
+    "year, it is the year's next luck pillar, and the year's relations are\n"
+    "with both. The text gets a section after the detailed chart; the JSON\n"
+    "(--json or --batch) gets three last members:\n"
+    "  \"luck_pillars\":[{\"index\":1,\"stem\":\"庚\",\"branch\":\"辰\",\"from\":\"1983-09-15\",\n"
+    "    \"to\":\"1993-09-15\",\"age\":{\"years\":3,\"months\":4},\"stem_god\":\"食神\",\n"
+    "    \"relations\":[R,...],\"ru\":{\"pillar\":\"Гэн-Чэнь\",\"stem\":...,\"branch\":...,\n"
+    "    \"stem_god\":...,\"age\":\"3 года 4 мес.\"}},... 8 in all],\n"
+    "  \"relations\":[{\"kind\":\"combination\",\"a\":\"year\",\"b\":\"month\",\"pair\":\"巳申\"},...],\n"
+    "  \"years\":[{\"year\":2026,\"stem\":\"丙\",\"branch\":\"午\",\"start\":\"2026-02-04\",\n"
+    "    \"start_exact\":false,\"stem_god\":\"偏印\",\"hidden\":[...],\"luck_pillar\":5,\n"
+    "    \"next_luck_pillar\":0,\"relations\":[R,...],\"ru\":{\"pillar\":\"Бин-У\",...,\n"
+    "    \"start\":\"около 4 февраля\"}},...]\n"
+    "where each relation R of a pillar with the chart is\n"
+    "  {\"kind\":\"clash\",\"with\":\"day\",\"pair\":\"子午\"}\n"
+    "kind: clash, combination, harm, punishment, trio (two branches of one\n"
+    "trio, or with three characters in \"pair\" the whole trio, whose pillars\n"
+    "are \"with\" and \"and\", or in the chart's own \"a\", \"b\" and \"c\"),\n"
+    "stem_combination, stem_clash; with: year, month, day, hour (the chart's\n"
+    "pillars), luck, next_luck. \"pair\" gives the characters in the order of\n"
+    "the books' lists (子午, never 午子).\n"
     "\n"
     "  DAY    1-31         MONTH  1-12         YEAR  1924-2007\n"
     "  HOUR   1-12: the two-hour period of birth, 1 = 0:00-1:00,\n"
@@ -64,7 +95,14 @@ int RunCommand(std::span<const std::string_view> args, ByteSource& in, ByteSink&
     bool batch = false;
     bool extended = false;
     std::vector<std::string_view> fields;
+    bool yearsNext = false;  // --years was the last argument: its range follows
+    std::optional<std::string_view> yearsText;
     for (std::string_view a : args) {
+        if (yearsNext) {
+            yearsText = a;
+            yearsNext = false;
+            continue;
+        }
         if (a == "--help" || a == "-h") {
             out.Write(HelpText);
             return 0;
@@ -79,12 +117,24 @@ int RunCommand(std::span<const std::string_view> args, ByteSource& in, ByteSink&
             batch = true;
         } else if (a == "--extended") {
             extended = true;
+        } else if (a == "--years") {
+            yearsNext = true;
+        } else if (a.starts_with("--years=")) {
+            yearsText = a.substr(8);
         } else if (a.size() > 1 && a[0] == '-' && (a[1] < '0' || a[1] > '9')) {
             Say(err, "unknown option ", a);
             Say(err, "see korvilen-chart --help");
             return 2;
         } else {
             fields.push_back(a);
+        }
+    }
+    std::optional<YearRange> years;
+    if (yearsNext || yearsText) {
+        if (yearsText) years = ParseYearRange(*yearsText);
+        if (!years) {
+            Say(err, "--years takes FROM-TO or YEAR within 1924-2100; see korvilen-chart --help");
+            return 2;
         }
     }
     if (extended && !json && !batch) {
@@ -97,7 +147,7 @@ int RunCommand(std::span<const std::string_view> args, ByteSource& in, ByteSink&
                      " see korvilen-chart --help");
             return 2;
         }
-        return RunBatch(in, out, extended);
+        return RunBatch(in, out, extended, years);
     }
     if (fields.size() != 5) {
         Say(err, "expected DAY MONTH YEAR HOUR SEX; see korvilen-chart --help");
@@ -110,15 +160,22 @@ int RunCommand(std::span<const std::string_view> args, ByteSource& in, ByteSink&
     }
     CollectingView view;
     std::optional<DetailedChart> detail;
+    std::optional<ChartYears> chartYears;
     std::string text;
     // The text always carries the detailed chart; the JSON only with --extended.
-    const bool ok = extended || !json ? CalculateDetailed(*r.input, view, detail) : Calculate(*r.input, view);
+    const bool ok = years                 ? CalculateDetailed(*r.input, view, detail, chartYears)
+                    : extended || !json ? CalculateDetailed(*r.input, view, detail)
+                                        : Calculate(*r.input, view);
     if (json) {
         if (ok) {
             AppendChartJson(text, *r.input, view);
             if (extended) {
                 text.pop_back();  // the tail brings the closing brace
                 AppendExtendedTail(text, detail);
+            }
+            if (years) {
+                text.pop_back();
+                AppendYearsTail(text, chartYears, *years);
             }
         } else {
             AppendDateErrorJson(text, *r.input);
@@ -127,6 +184,10 @@ int RunCommand(std::span<const std::string_view> args, ByteSource& in, ByteSink&
         out.Write(text);
     } else if (ok) {
         AppendChartText(text, *r.input, view, detail);
+        if (years && chartYears) {
+            text += '\n';
+            AppendYearsText(text, *chartYears, *years);
+        }
         out.Write(text);
     } else {
         Say(err, DateErrorText());
