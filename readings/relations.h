@@ -137,9 +137,11 @@ struct Relation {
 // and RelationsWith).
 class RelationList {
 public:
-    // A pillar with five others: three relations with each at most, and a
-    // whole trio with any two of them.
-    static constexpr std::size_t Capacity = 5 * 3 + 10;
+    // A year's pillar has six others at most (the chart's four, two luck
+    // pillars): three relations with each, or two with each of its trio,
+    // whose branches then make whole trios with it; most of all 6 * 2 + 3 * 3
+    // with six of its trio, three of each of its two partners' branches.
+    static constexpr std::size_t Capacity = 25;
 
     void Add(const Relation& r);  // throws std::length_error beyond Capacity, a fault of ours
     std::size_t size() const noexcept { return size_; }
@@ -165,7 +167,7 @@ struct PlacedPillar {
     Pillar pillar;
 };
 
-// The relations of one pillar with others: other by other in the order given,
+// The relations of one pillar with six others at most: other by other in the order given,
 // the branches' relations and then the stems', then every two others whose
 // branches make a whole trio with this pillar's (never two luck pillars: they
 // are not in force at once).

@@ -208,6 +208,13 @@ TEST(RelationsOfPillars, ListEveryRelationInOrder) {
     EXPECT_EQ(withLuck[0].size, 2u);
     EXPECT_EQ(withLuck[1].size, 2u);
 
+    // The most a year can meet: six others of its trio, each also clashing
+    // with its stem (甲子 against three 庚申 and three 庚辰).
+    using P = RelationPlace;
+    const std::array<PlacedPillar, 6> most{{{P::Year, {7, 9}}, {P::Month, {7, 9}}, {P::Day, {7, 9}},
+                                            {P::Hour, {7, 5}}, {P::Luck, {7, 5}}, {P::NextLuck, {7, 5}}}};
+    EXPECT_EQ(RelationsWith({1, 1}, most).size(), 6u * 2 + 3 * 3);
+
     // A chart with two of one trio and a third: the whole trio is found once
     // for each three pillars that form it.
     const std::array<Pillar, 4> chart{{{9, 9}, {1, 1}, {5, 5}, {1, 1}}};  // 壬申 甲子 戊辰 甲子
