@@ -56,8 +56,10 @@ Relation PairRelationOf(const PairRelation& p, std::span<const RelationPlace> pl
 
 // The branches' relations of two pillars, then their stems'.
 void AddPair(RelationList& list, Pillar a, Pillar b, std::span<const RelationPlace> places) {
-    for (const PairRelation& p : BranchRelations(a.zhi, b.zhi).all()) list.Add(PairRelationOf(p, places));
-    for (const PairRelation& p : StemRelations(a.gan, b.gan).all()) list.Add(PairRelationOf(p, places));
+    const PairRelations branches = BranchRelations(a.zhi, b.zhi);
+    const PairRelations stems = StemRelations(a.gan, b.gan);
+    for (const PairRelation& p : branches.all()) list.Add(PairRelationOf(p, places));
+    for (const PairRelation& p : stems.all()) list.Add(PairRelationOf(p, places));
 }
 
 Relation TrioRelationOf(const std::array<int, 3>& trio, std::span<const RelationPlace> places) {

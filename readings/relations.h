@@ -86,7 +86,9 @@ struct PairRelations {
     std::array<PairRelation, 2> items{};
     std::size_t count = 0;
 
-    std::span<const PairRelation> all() const noexcept { return {items.data(), count}; }
+    // Only of a kept value: a span into a temporary would outlive it.
+    std::span<const PairRelation> all() const& noexcept { return {items.data(), count}; }
+    std::span<const PairRelation> all() const&& = delete;
 };
 
 // Two branches (1..12) in either order; a branch with itself for the self

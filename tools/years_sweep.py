@@ -9,7 +9,11 @@ in time (years_model.py):
     program's table of years and beyond it;
   - every 997th input with every year 1924-2100, with --extended too.
 
-  years_sweep.py --chart PATH [--jobs N] [--show N]
+  years_sweep.py --chart PATH [--jobs N] [--show N] [--every N]
+
+--every N takes every Nth input of the first part only: the sanitizer build,
+thirty times slower, checks its memory on a part of the inputs while the
+normal build checks the values on all of them.
 
 Prints the first differences and a count; exits 1 unless every line is the
 model's.
@@ -98,12 +102,12 @@ def run(chart_path, items, options, first, last, extended, show):
 
 
 def sweep_job(job):
-    chart_path, birth_years, sample, show = job
+    chart_path, birth_years, sample, show, every = job
     results = []
     for b in birth_years:
         first, last = span_for(b)
-        results.append(run(chart_path, list(all_inputs([b])), ["--years", f"{first}-{last}"], first, last,
-                           False, show))
+        items = list(all_inputs([b]))[::every]
+        results.append(run(chart_path, items, ["--years", f"{first}-{last}"], first, last, False, show))
     if sample:
         items = [item for n, item in enumerate(all_inputs()) if n % SAMPLE_EVERY == 0]
         results.append(run(chart_path, items, ["--extended", "--years", f"{FIRST}-{LAST}"], FIRST, LAST, True,
@@ -111,9 +115,9 @@ def sweep_job(job):
     return results
 
 
-def sweep(chart_path, show, jobs):
+def sweep(chart_path, show, jobs, every):
     years = list(YEARS)
-    slices = [(chart_path, years[i::jobs], i == jobs - 1, show) for i in range(jobs)]
+    slices = [(chart_path, years[i::jobs], i == jobs - 1, show, every) for i in range(jobs)]
     if jobs == 1:
         results = sweep_job(slices[0])
     else:
@@ -126,10 +130,11 @@ def sweep(chart_path, show, jobs):
     for lines in [lines for r in results for lines in r[4]][:show]:
         print("\n".join(lines))
     sampled = len(range(0, ALL_INPUTS, SAMPLE_EVERY))
-    print(f"checked {checked} charts with --years ({ALL_INPUTS} with one year each, {sampled} with"
+    one_year = len(years) * len(range(0, ALL_INPUTS // len(years), every))
+    print(f"checked {checked} charts with --years ({one_year} with one year each, {sampled} with"
           f" {FIRST}-{LAST}): {mismatched} lines differ, {missing} missing;"
           f" korvilen-chart exit status {statuses}")
-    return mismatched == 0 and missing == 0 and statuses == [0] and checked == ALL_INPUTS + sampled
+    return mismatched == 0 and missing == 0 and statuses == [0] and checked == one_year + sampled
 
 
 def main():
@@ -137,8 +142,9 @@ def main():
     parser.add_argument("--chart", required=True, help="path of korvilen-chart")
     parser.add_argument("--show", type=int, default=10, help="differences to show in full")
     parser.add_argument("--jobs", type=int, default=2, help="processes to run")
+    parser.add_argument("--every", type=int, default=1, help="every Nth input with one year")
     args = parser.parse_args()
-    return 0 if sweep(args.chart, max(0, args.show), max(1, args.jobs)) else 1
+    return 0 if sweep(args.chart, max(0, args.show), max(1, args.jobs), max(1, args.every)) else 1
 
 
 if __name__ == "__main__":
