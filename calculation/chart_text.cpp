@@ -75,19 +75,40 @@ void WideCell(std::string& out, std::string_view text, std::size_t width) {
     for (std::size_t n = Columns(text); n < width; ++n) out += ' ';
 }
 
-void AppendInputLine(std::string& out, const ChartInput& in) {
-    constexpr std::array<std::string_view, 12> hours{
-        "0:00—1:00", "1:00—3:00", "3:00—5:00", "5:00—7:00", "7:00—9:00", "9:00—11:00",
-        "11:00—13:00", "13:00—15:00", "15:00—17:00", "17:00—19:00", "19:00—21:00", "21:00—23:00"};
-    out += "Дата рождения: ";
+namespace {
+
+// "15 мая 1980", as the window's date lists show it.
+void AppendDate(std::string& out, const ChartInput& in) {
     out += std::to_string(in.day);
     out += ' ';
     if (in.month >= 1 && in.month <= 12) out += MonthGenitiveTable[in.month - 1];
     out += ' ';
     out += std::to_string(in.year);
+}
+
+// "9:00—11:00", as the window's hour list shows the hour; empty outside 1..12.
+std::string_view HourRange(unsigned hour) {
+    constexpr std::array<std::string_view, 12> hours{
+        "0:00—1:00", "1:00—3:00", "3:00—5:00", "5:00—7:00", "7:00—9:00", "9:00—11:00",
+        "11:00—13:00", "13:00—15:00", "15:00—17:00", "17:00—19:00", "19:00—21:00", "21:00—23:00"};
+    return hour >= 1 && hour <= 12 ? hours[hour - 1] : std::string_view();
+}
+
+}  // namespace
+
+void AppendInputLine(std::string& out, const ChartInput& in) {
+    out += "Дата рождения: ";
+    AppendDate(out, in);
     out += "   Время рождения: ";
-    if (in.hour >= 1 && in.hour <= 12) out += hours[in.hour - 1];
+    out += HourRange(in.hour);
     out += in.sex == 1 ? "   Пол: М" : "   Пол: Ж";
+}
+
+void AppendBirthSummary(std::string& out, const ChartInput& in) {
+    AppendDate(out, in);
+    out += ", ";
+    out += HourRange(in.hour);
+    out += in.sex == 1 ? ", мужчина" : ", женщина";
 }
 
 std::string DaysText(int days) {

@@ -14,6 +14,9 @@ namespace korvilen {
 // "Дата рождения: 15 мая 1980   Время рождения: 9:00—11:00   Пол: Ж"
 // (without a line end).
 void AppendInputLine(std::string& out, const ChartInput& in);
+// Whose chart it is, in a few words for a window's title:
+// "15 мая 1980, 9:00—11:00, женщина".
+void AppendBirthSummary(std::string& out, const ChartInput& in);
 
 // The input line, the two year lines, the pillar table (hour, day, month,
 // year), the Gua area, the element area and the luck pillars, from the

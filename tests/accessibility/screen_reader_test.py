@@ -475,13 +475,15 @@ def main_window_by_keyboard(desktop, korvilen, chart):
 
 
 def detailed_chart(desktop, program, chart):
-    """Ctrl+D opens the detailed chart; each cell says its column and row before
-    its text, as korvilen-chart --extended gives it; Escape closes it."""
+    """Ctrl+D opens the detailed chart, named by whose chart it is; each cell
+    says its column and row before its text, as korvilen-chart --extended gives
+    it; Escape closes it."""
     extended = json.loads(subprocess.run([chart, "--json", "--extended", "15", "5", "1980", "6", "2"],
                                          capture_output=True, text=True, check=True).stdout)["extended"]
     desktop.focus_x_window("Корвилен")
     desktop.keys("ctrl+d")
-    window = program.window("Подробная карта")
+    title = "Подробная карта — 15 мая 1980, 9:00—11:00, женщина"
+    window = program.window(title)
     table = find(window, lambda a: a.get_role() == Atspi.Role.TABLE)
     day = extended["pillars"]["day"]
     stage = f"{day['ru']['stage']} ({day['stage']})"
@@ -495,9 +497,9 @@ def detailed_chart(desktop, program, chart):
     start = find(window, lambda a: a.get_name().startswith("Начало столпов удачи по дням: "))
     check(f"— {luck['ru']} (возраст в главном окне:" in start.get_name(), f"the luck start reads \"{start.get_name()}\"")
     desktop.screenshot("scale1-detailed-chart")
-    desktop.focus_x_window("Подробная карта")
+    desktop.focus_x_window(title)
     desktop.keys("Escape")
-    program.window_gone("Подробная карта")
+    program.window_gone(title)
 
 
 def small_screen(desktop, korvilen):

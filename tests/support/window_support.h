@@ -1,6 +1,6 @@
 // What the window tests share: the core's writes for a selection, the pictures
 // of the library beside the program, everything a user can see of a window,
-// and an answer to the next message box.
+// and an answer to the next message box or dialog.
 #pragma once
 
 #include "recording_view.h"
@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -124,6 +125,29 @@ private:
         timer_.stop();
         box->buttons().front()->click();
     }
+    QTimer timer_;
+};
+
+// Answers the next modal dialog of type D: notes it, then does `answer` to it.
+template <class D>
+class DialogAnswer : public QObject {
+public:
+    explicit DialogAnswer(std::function<void(D&)> answer) : answer_(std::move(answer)) {
+        timer_.setInterval(5);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            timer_.stop();
+            seen = true;
+            answer_(*dialog);
+        });
+        timer_.start();
+    }
+    bool seen = false;
+
+private:
+    std::function<void(D&)> answer_;
     QTimer timer_;
 };
 

@@ -35,6 +35,7 @@ using namespace korvilen::ui;
 
 namespace {
 
+using test::DialogAnswer;
 using test::MessageBoxWatch;
 using test::Q;
 using test::Select;
@@ -160,29 +161,6 @@ QStringList Listing(const QString& folder) {
     entries.sort();
     return entries;
 }
-
-// Answers the next modal dialog of type D: notes it, then does `answer` to it.
-template <class D>
-class DialogAnswer : public QObject {
-public:
-    explicit DialogAnswer(std::function<void(D&)> answer) : answer_(std::move(answer)) {
-        timer_.setInterval(5);
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            timer_.stop();
-            seen = true;
-            answer_(*dialog);
-        });
-        timer_.start();
-    }
-    bool seen = false;
-
-private:
-    std::function<void(D&)> answer_;
-    QTimer timer_;
-};
 
 // The menu that the window pops up, read and closed again.
 struct MenuSeen {

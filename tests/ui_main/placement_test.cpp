@@ -1,23 +1,32 @@
-// Where the windows go on the screen. Run twice by ctest: on the offscreen
-// platform's ordinary screen (KORVILEN_SCREEN=normal), where the main window
-// is shown as laid out, and on a 1366 × 768 screen at a scale factor of 2
-// (KORVILEN_SCREEN=small, 683 × 384 to offer), where it goes into a scroll
-// area that fits the screen and every control stays within reach.
+// Where the windows go on the screen. Run twice by ctest: on an 800 × 600
+// screen (KORVILEN_SCREEN=normal), where the main window is shown as laid
+// out, and on a 1366 × 768 screen at a scale factor of 2 (KORVILEN_SCREEN=small,
+// 683 × 384 to offer), where it goes into a scroll area that fits the screen
+// and every control stays within reach. Every other window and dialog lies
+// whole on the screen on both.
 #include "Unit_Element.h"
 #include "Unit_about.h"
 #include "application.h"
+#include "chart_export.h"
 #include "detail_window.h"
+#include "dialog_fit.h"
 #include "program.h"
 #include "screen_fit.h"
 #include "winhelp.h"
+#include "window_support.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
+#include <stdexcept>
 
 using namespace korvilen::ui;
 
@@ -39,6 +48,49 @@ bool WhollyInside(const QWidget* w, const QRect& area) {
     return area.contains(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
 }
 
+// What is wrong with where a window lies: nothing (an empty text) when its
+// frame is whole on the screen's free area. The offscreen platform draws no
+// frame; a title bar of the style's height is counted above the window there,
+// as a window system would put it.
+QString OffTheScreen(const QWidget* w) {
+    QRect frame = w->frameGeometry();
+    if (frame == w->geometry()) frame.setTop(frame.top() - w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w));
+    if (Available().contains(frame)) return {};
+    return QStringLiteral("%1: frame %2,%3 %4x%5 on %6x%7")
+        .arg(w->windowTitle())
+        .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+        .arg(Available().width()).arg(Available().height());
+}
+
+// Scrolled anywhere, each column's heading lies over its column and each
+// row's caption beside its row, and headings and captions start where the
+// cells do.
+void HeadingsFollowTheirCells(QTableWidget& table) {
+    QHeaderView& top = *table.horizontalHeader();
+    QHeaderView& side = *table.verticalHeader();
+    const QPoint cells = table.viewport()->mapToGlobal(QPoint(0, 0));
+    QCOMPARE(top.mapToGlobal(QPoint(0, 0)).x(), cells.x());
+    QCOMPARE(side.mapToGlobal(QPoint(0, 0)).y(), cells.y());
+    for (QScrollBar* bar : {table.horizontalScrollBar(), table.verticalScrollBar()}) {
+        for (const int value : {0, bar->maximum() / 3, bar->maximum() / 2, bar->maximum()}) {
+            bar->setValue(value);
+            QCoreApplication::processEvents();
+            for (int c = 0; c < table.columnCount(); ++c) {
+                const QRect cell = table.visualRect(table.model()->index(0, c));
+                QCOMPARE(top.mapToGlobal(QPoint(top.sectionViewportPosition(c), 0)).x(),
+                         table.viewport()->mapToGlobal(cell.topLeft()).x());
+                QCOMPARE(top.sectionSize(c), cell.width() + (table.showGrid() ? 1 : 0));
+            }
+            for (int r = 0; r < table.rowCount(); ++r) {
+                const QRect cell = table.visualRect(table.model()->index(r, 0));
+                QCOMPARE(side.mapToGlobal(QPoint(0, side.sectionViewportPosition(r))).y(),
+                         table.viewport()->mapToGlobal(cell.topLeft()).y());
+            }
+        }
+        bar->setValue(0);
+    }
+}
+
 }  // namespace
 
 class PlacementTest : public QObject {
@@ -49,7 +101,58 @@ private slots:
         if (SmallScreen())
             QCOMPARE(Available().size(), QSize(683, 384));
         else
-            QVERIFY(Available().width() >= 800 && Available().height() >= 600);
+            QCOMPARE(Available().size(), QSize(800, 600));
+    }
+
+    void fitFrame_data() {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("fitted");
+        const QRect screen(0, 0, 683, 384);
+        QTest::newRow("inside: stays") << QRect(10, 20, 300, 200) << screen << QRect(10, 20, 300, 200);
+        QTest::newRow("past the bottom: moved up") << QRect(10, 300, 300, 200) << screen << QRect(10, 184, 300, 200);
+        QTest::newRow("past the right: moved left") << QRect(500, 0, 300, 200) << screen << QRect(383, 0, 300, 200);
+        QTest::newRow("above and left: moved in") << QRect(-5, -9, 300, 200) << screen << QRect(0, 0, 300, 200);
+        QTest::newRow("too tall: as tall as the area") << QRect(40, 50, 600, 412) << screen << QRect(40, 0, 600, 384);
+        QTest::newRow("too large: the area") << QRect(-10, 10, 900, 700) << screen << screen;
+        QTest::newRow("an area away from the origin") << QRect(0, 0, 100, 100) << QRect(200, 30, 600, 570)
+                                                      << QRect(200, 30, 100, 100);
+    }
+    void fitFrame() {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, available);
+        QFETCH(QRect, fitted);
+        QCOMPARE(FitFrame(frame, available), fitted);
+    }
+
+    // The dialogs the chart actions and an error open.
+    void dialogsWithinTheScreen_data() {
+        QTest::addColumn<int>("which");
+        QTest::newRow("save dialog") << 0;
+        QTest::newRow("print dialog") << 1;
+        QTest::newRow("error box") << 2;
+    }
+    void dialogsWithinTheScreen() {
+        QFETCH(int, which);
+        Program program;
+        TMainForm& form = program.MainForm();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const korvilen::ChartInput in{15, 5, 1980, 6, 2};
+        const std::function<void()> open[] = {
+            [&] { SaveChart(form, in); },
+            [&] { PrintChart(form, in); },
+            [] { Application::ShowException(std::runtime_error("Ошибка для проверки")); },
+        };
+        QString fault = QStringLiteral("no dialog");
+        korvilen::test::DialogAnswer<QDialog> answer([&](QDialog& d) {
+            QCoreApplication::sendPostedEvents();  // the dialog's showing ends
+            fault = OffTheScreen(&d);
+            d.reject();
+        });
+        open[which]();
+        QVERIFY(answer.seen);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     void fitsOn_data() {
@@ -137,7 +240,7 @@ private slots:
         Program program;
         Application::SetMainWindow(&program.MainForm());
         program.Element().ShowElement(korvilen::Element::Fire);
-        QVERIFY(Available().contains(program.Element().frameGeometry()));
+        QVERIFY2(OffTheScreen(&program.Element()).isEmpty(), qPrintable(OffTheScreen(&program.Element())));
 
         // The detailed chart of a calculation: the window whole on the screen,
         // its table scrolling to what the screen cannot show.
@@ -145,8 +248,7 @@ private slots:
         program.MainForm().DetailAction()->trigger();
         TDetail* detail = program.MainForm().DetailWindow();
         QVERIFY(detail && detail->isVisible());
-        QVERIFY2(Available().contains(detail->frameGeometry()),
-                 qPrintable(QStringLiteral("%1 x %2").arg(detail->frameGeometry().width()).arg(detail->frameGeometry().height())));
+        QVERIFY2(OffTheScreen(detail).isEmpty(), qPrintable(OffTheScreen(detail)));
         // Every column and row of the table within reach: shown, or scrolled to.
         auto* table = detail->findChild<QTableWidget*>("Table");
         QCoreApplication::processEvents();  // the view sets its scroll ranges from the event loop
@@ -155,19 +257,19 @@ private slots:
         for (int r = 0; r < table->rowCount(); ++r) rows += table->rowHeight(r);
         QVERIFY(table->viewport()->width() + table->horizontalScrollBar()->maximum() >= columns);
         QVERIFY(table->viewport()->height() + table->verticalScrollBar()->maximum() >= rows);
+        if (SmallScreen()) QVERIFY(table->horizontalScrollBar()->maximum() > 0);
+        HeadingsFollowTheirCells(*table);
 
         TAboutBox about(&program.MainForm());
         about.show();
-        QVERIFY(Available().contains(about.frameGeometry()));
+        QVERIFY2(OffTheScreen(&about).isEmpty(), qPrintable(OffTheScreen(&about)));
 
         WinHelp(&program.MainForm(), QStringLiteral("TAVOLKIN.HLP"), HELP_CONTENTS, 0);
         QWidget* help = nullptr;
         for (QWidget* w : Windows())
             if (QByteArray(w->metaObject()->className()) == "korvilen::ui::HelpViewer") help = w;
         QVERIFY(help);
-        QVERIFY2(Available().contains(help->frameGeometry()),
-                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(help->frameGeometry().x()).arg(help->frameGeometry().y())
-                                .arg(help->frameGeometry().width()).arg(help->frameGeometry().height())));
+        QVERIFY2(OffTheScreen(help).isEmpty(), qPrintable(OffTheScreen(help)));
         WinHelp(nullptr, QStringLiteral("TAVOLKIN.HLP"), HELP_QUIT, 0);
     }
 };

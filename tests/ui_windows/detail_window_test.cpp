@@ -1,13 +1,16 @@
 // The detailed chart window as a user reaches it: Ctrl+D on the main window
-// after a calculation, filled for a known chart, refreshed by each new
-// calculation, emptied and out of reach after an impossible date, closed with
-// Escape.
+// after a calculation, filled for a known chart and titled by it, refreshed by
+// each new calculation, emptied and out of reach after an impossible date,
+// closed with Escape; its table's corner drawn apart from the first heading.
 #include "Unit_Main.h"
 #include "application.h"
 #include "detail_window.h"
 #include "window_support.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
+#include <QHeaderView>
+#include <QImage>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -85,7 +88,9 @@ private slots:
         QVERIFY(d->isVisible());
         QVERIFY(!d->isModal());
         QCOMPARE(d->parent(), &f);
-        QCOMPARE(d->windowTitle(), QStringLiteral("Подробная карта"));
+        // Whose chart it is, in the title and for a screen reader.
+        QCOMPARE(d->windowTitle(), QStringLiteral("Подробная карта — 23 декабря 2005, 7:00—9:00, мужчина"));
+        QCOMPARE(AccessibleNameOf(d), d->windowTitle());
 
         // Hour, day, month, year, as the main window's columns.
         QStringList headings;
@@ -149,6 +154,7 @@ private slots:
         QVERIFY(!f.DetailAction()->isEnabled());
         QCOMPARE(LuckStartLabel(*d), QString());
         QCOMPARE(Row(*d, Nayin), (QStringList{"", "", "", ""}));
+        QCOMPARE(d->windowTitle(), QStringLiteral("Подробная карта"));
         Select(f, {3, 5, 1980, 7, 2});
         Calculate(f);
         QVERIFY(f.DetailAction()->isEnabled());
@@ -175,6 +181,30 @@ private slots:
         QCOMPARE(f.DetailWindow(), d);
         QVERIFY(d->isVisible());
         QCOMPARE(LuckStartLabel(*d), QStringLiteral("29 дней — 9 лет 8 мес. (возраст в главном окне: 1)"));
+    }
+
+    // A chart with a name (a card's) is titled by the name, then the birth.
+    void TitledByANameWhenGivenOne() {
+        QCOMPARE(TDetail::Title({15, 5, 1980, 6, 2}, QStringLiteral("Анна Петрова")),
+                 QStringLiteral("Подробная карта — Анна Петрова, 15 мая 1980, 9:00—11:00, женщина"));
+        QCOMPARE(TDetail::Title({1, 1, 1924, 1, 1}), QStringLiteral("Подробная карта — 1 января 1924, 0:00—1:00, мужчина"));
+    }
+
+    // The corner above the row captions ends in an edge of its own, so the
+    // first column's heading does not seem to reach over the row captions.
+    void TheCornerIsACellOfItsOwn() {
+        TMainForm& f = Form();
+        Calculate(f);
+        PressCtrlD(f);
+        QTableWidget* table = Table(*f.DetailWindow());
+        auto* corner = table->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(corner && corner->isVisible());
+        QCOMPARE(corner->width(), table->verticalHeader()->width());
+        QCOMPARE(table->horizontalHeader()->x(), corner->geometry().right() + 1);
+        const QImage look = corner->grab().toImage();
+        const int middle = look.height() / 2;
+        QVERIFY2(look.pixel(look.width() - 1, middle) != look.pixel(look.width() / 2, middle),
+                 "the corner's right edge looks like its inside");
     }
 
     static QString AccessibleNameOf(QWidget* w) { return test::AccessibleName(w); }

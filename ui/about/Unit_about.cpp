@@ -1,6 +1,7 @@
 #include "Unit_about.h"
 
 #include "builtin.h"
+#include "dialog_fit.h"
 #include "ui_Unit_about.h"
 #include "window_look.h"
 
@@ -44,6 +45,7 @@ TAboutBox::TAboutBox(QWidget* owner)
 
     // Centred on the screen, not on the owner.
     CentreOn(*this, (owner ? owner->screen() : QGuiApplication::primaryScreen())->availableGeometry());
+    KeepOnScreen(*this);
 }
 
 TAboutBox::~TAboutBox() = default;

@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "dialog_fit.h"
 #include "winhelp.h"
 
 #include <QCoreApplication>
@@ -44,6 +45,7 @@ void Application::ShowException(const std::exception& e) {
                     QMessageBox::Ok, MainWindow());
     // "OK", whatever Qt's translation calls the button.
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    KeepOnScreen(box);
     box.exec();
 }
 

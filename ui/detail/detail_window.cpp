@@ -2,15 +2,18 @@
 
 #include "calculation/chart_text.h"
 #include "chart/catalogue.h"
+#include "dialog_fit.h"
 #include "ui_Unit_Detail.h"
 #include "window_look.h"
 
+#include <QAbstractButton>
 #include <QFont>
 #include <QHeaderView>
 #include <QLayout>
-#include <QScreen>
+#include <QPainter>
 #include <QShowEvent>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTableWidgetItem>
 
 #include <algorithm>
@@ -51,6 +54,29 @@ QFont WithCjk(QFont font, int pixelSize) {
     return font;
 }
 
+// The table's top left corner, above the row captions, drawn as a header
+// cell of its own with its edge: the style draws a table's corner as a lone
+// section without one, so that the first column's heading seemed to reach
+// over the row captions.
+class CornerCell final : public QObject {
+public:
+    explicit CornerCell(QWidget& corner) : QObject(&corner) { corner.installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint) return false;
+        auto* corner = static_cast<QWidget*>(watched);
+        QStyleOptionHeader option;
+        option.initFrom(corner);
+        option.state |= QStyle::State_Enabled;  // a caption cell, not a button that could be off
+        option.rect = corner->rect();
+        option.orientation = Qt::Horizontal;
+        option.position = QStyleOptionHeader::Beginning;
+        QPainter painter(corner);
+        corner->style()->drawControl(QStyle::CE_Header, &option, &painter, corner);
+        return true;
+    }
+};
+
 }  // namespace
 
 QStringList TDetail::RowCaptions() {
@@ -71,26 +97,49 @@ QStringList TDetail::ColumnCaptions() {
 
 TDetail::TDetail(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TDetail>()) {
     // A window of its own beside the main window, without the help button
-    // dialogs get by default; Escape closes it, as QDialog does.
+    // dialogs get by default; it can be resized, and Escape closes it, as
+    // QDialog does.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     SetUpWindowLook(*this, Silver);
     ui_->setupUi(this);
     setFont(WithCjk(font(), font().pixelSize()));
-    ui_->Table->setFont(WithCjk(font(), 13));
-    ui_->Table->setHorizontalHeaderLabels(ColumnCaptions());
-    ui_->Table->setVerticalHeaderLabels(RowCaptions());
-    ui_->Table->horizontalHeader()->setSectionsClickable(false);
-    ui_->Table->verticalHeader()->setSectionsClickable(false);
+    SetUpTable();
     ui_->Label_LuckCaption->setBuddy(ui_->Label_LuckStart);
     ui_->Label_LuckStart->setFocusPolicy(Qt::StrongFocus);
     connect(ui_->Button_Close, &QPushButton::clicked, this, &QDialog::close);
-    ShowChart(std::nullopt, QString());
+    ShowChart(std::nullopt, {}, QString());
 }
 
 TDetail::~TDetail() = default;
 
-void TDetail::ShowChart(const std::optional<DetailedChart>& chart, const QString& startAge) {
+void TDetail::SetUpTable() {
+    QTableWidget& t = *ui_->Table;
+    t.setFont(WithCjk(font(), 13));
+    t.setHorizontalHeaderLabels(ColumnCaptions());
+    t.setVerticalHeaderLabels(RowCaptions());
+    t.horizontalHeader()->setSectionsClickable(false);
+    t.verticalHeader()->setSectionsClickable(false);
+    // The corner selects nothing: a single cell is all one can select.
+    t.setCornerButtonEnabled(false);
+    if (auto* corner = t.findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) new CornerCell(*corner);
+}
+
+QString TDetail::Title(const ChartInput& birth, const QString& name) {
+    std::string summary;
+    AppendBirthSummary(summary, birth);
+    QString title = QStringLiteral("Подробная карта — ");
+    if (!name.isEmpty()) title += name + QStringLiteral(", ");
+    return title + Q(summary);
+}
+
+void TDetail::ShowChart(const std::optional<DetailedChart>& chart, const ChartInput& birth, const QString& startAge,
+                        const QString& name) {
+    // Whose chart it is, for the title bar, the task switcher and a screen reader.
+    const QString title = chart ? Title(birth, name) : QStringLiteral("Подробная карта");
+    setWindowTitle(title);
+    setAccessibleName(title);
+
     const QStringList rows = RowCaptions();
     const QStringList columns = ColumnCaptions();
     for (int c = 0; c < columns.size(); ++c) {
@@ -134,61 +183,58 @@ void TDetail::ShowChart(const std::optional<DetailedChart>& chart, const QString
     const QString luck = chart ? Q(LuckStartText(*chart, startAge.toStdString())) : QString();
     ui_->Label_LuckStart->setText(luck);
     ui_->Label_LuckStart->setAccessibleName(ui_->Label_LuckCaption->text() + QLatin1Char(' ') + luck);
-    FitTable();
+    FitToTable();
 }
 
-void TDetail::FitTable() {
-    // The whole table without scrolling: its size is that of its contents.
+void TDetail::FitToTable() {
+    // Each column and row as wide and high as its texts, with some air; an
+    // empty table keeps a readable width.
     QTableWidget& t = *ui_->Table;
+    ensurePolished();  // sizes as they will be shown, in the style's fonts and margins
     t.resizeColumnsToContents();
     t.resizeRowsToContents();
-    // Some air around each text, and an empty table keeps a readable width.
     constexpr int MinColumn = 150, ColumnAir = 12, RowAir = 6;
-    int width = t.verticalHeader()->sizeHint().width() + 2 * t.frameWidth();
+    QSize whole(t.verticalHeader()->sizeHint().width() + 2 * t.frameWidth(),
+                t.horizontalHeader()->sizeHint().height() + 2 * t.frameWidth());
     for (int c = 0; c < t.columnCount(); ++c) {
         t.setColumnWidth(c, std::max(MinColumn, t.columnWidth(c) + ColumnAir));
-        width += t.columnWidth(c);
+        whole.rwidth() += t.columnWidth(c);
     }
-    int height = t.horizontalHeader()->sizeHint().height() + 2 * t.frameWidth();
     for (int r = 0; r < t.rowCount(); ++r) {
         t.setRowHeight(r, t.rowHeight(r) + RowAir);
-        height += t.rowHeight(r);
+        whole.rheight() += t.rowHeight(r);
     }
-    t.setFixedSize(width, height);
-    t.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    t.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    // On a screen too small for the whole table (a laptop at a scale factor
-    // of 2 offers 683 × 384), the table gives up what the screen lacks and
-    // scrolls, so the window and its button stay on the screen.
-    layout()->activate();
-    const QRect available = screen()->availableGeometry();
-    // The frame the window system puts around the window, once it has one;
-    // until then a title bar's height.
-    QSize frame = frameGeometry().size() - size();
-    if (frame.isNull()) frame = QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
-    const QSize need = layout()->totalMinimumSize() + frame;
-    const int spareWidth = available.width() - need.width();  // negative: too wide
-    const int spareHeight = available.height() - need.height();
-    if (spareWidth < 0 || spareHeight < 0) {
-        t.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        t.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        // A scroll bar along one side takes room from the other: the table
-        // grows by it there, as far as the screen allows.
-        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &t);
-        const int fitWidth = spareWidth < 0 ? width + spareWidth : width + std::min(bar, spareWidth);
-        const int fitHeight = spareHeight < 0 ? height + spareHeight : height + std::min(bar, spareHeight);
-        t.setFixedSize(fitWidth, fitHeight);
-        layout()->activate();  // the window takes its new size now, before it is placed
-    }
+    // The window as large as the whole table needs, what lies around it
+    // included: asked of the layout while the table may not be smaller.
+    // Afterwards the table may be smaller again, so that the window can
+    // give up what the screen lacks and the table scrolls.
+    const auto relayout = [this] {
+        // Inner layouts first: the window's layout keeps the page's old hint otherwise.
+        ui_->Page_Pillars->layout()->invalidate();
+        ui_->Page_Pillars->updateGeometry();
+        layout()->invalidate();
+    };
+    t.setMinimumSize(whole);
+    relayout();
+    QSize window = sizeHint();
+    t.setMinimumSize(0, 0);
+    relayout();
+    // A scroll bar along one side takes room from the other.
+    const QSize room = AvailableArea(*this).size().shrunkBy(FrameMargins(*this));
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &t);
+    if (window.width() > room.width()) window.rheight() += bar;
+    if (window.height() > room.height()) window.rwidth() += bar;
+    resize(window);
+    FitOnScreen(*this);
 }
 
 void TDetail::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!placed_) {
         placed_ = true;
-        FitTable();  // again, now that the window's frame is known
-        CentreOn(*this, screen()->availableGeometry());
+        CentreOn(*this, AvailableArea(*this));
+        FitOnScreen(*this);
     }
 }
 

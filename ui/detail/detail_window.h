@@ -5,10 +5,15 @@
 // window's start age.
 //
 // Modeless and owned by the main window, which fills it after each
-// calculation. The layout lives in Unit_Detail.ui; the words come from the
-// core's tables.
+// calculation. The layout lives in Unit_Detail.ui: the table with its own
+// column and row headers (one view: the headers scroll with the cells) and
+// the luck start below it make one page (Page_Pillars), above the window's
+// button row; the words come from the core's tables. The window takes the
+// size of its table, as far as the screen allows, and the table scrolls in
+// what the screen cannot show.
 #pragma once
 
+#include "calculation/collecting_view.h"
 #include "readings/detailed_chart.h"
 
 #include <QDialog>
@@ -29,9 +34,16 @@ public:
     explicit TDetail(QWidget* parent = nullptr);
     ~TDetail() override;
 
-    // Fills the table from a chart and the start age the main window shows;
-    // an empty chart empties the table.
-    void ShowChart(const std::optional<DetailedChart>& chart, const QString& startAge);
+    // Fills the table from a chart of `birth` and the start age the main
+    // window shows; the title says whose chart it is, by `name` where the
+    // chart has one (a card's) and by the birth. An empty chart empties the
+    // table and the title names the window alone.
+    void ShowChart(const std::optional<DetailedChart>& chart, const ChartInput& birth, const QString& startAge,
+                   const QString& name = {});
+
+    // "Подробная карта — 15 мая 1980, 9:00—11:00, женщина"; with a name,
+    // "Подробная карта — <name>, 15 мая 1980, …".
+    static QString Title(const ChartInput& birth, const QString& name = {});
 
     // The table's row captions, top to bottom.
     static QStringList RowCaptions();
@@ -42,10 +54,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void FitTable();
+    void SetUpTable();
+    void FitToTable();
 
     std::unique_ptr<Ui::TDetail> ui_;
-    bool placed_ = false;  // centred on the main window at its first showing
+    bool placed_ = false;  // centred on the screen at its first showing
 };
 
 }  // namespace korvilen::ui

@@ -1,5 +1,6 @@
 #include "Unit_Element.h"
 
+#include "dialog_fit.h"
 #include "resource_library.h"
 #include "ui_Unit_Element.h"
 #include "window_look.h"
@@ -32,6 +33,7 @@ TElement::TElement(QWidget* parent, const QString& libraryFileName)
     ui_->Memo1->setPalette(memoPalette);
     connect(ui_->Button1, &QPushButton::clicked, this, &TElement::Button1Click);
     SetUpKeyboard();
+    KeepOnScreen(*this);
 }
 
 void TElement::SetUpKeyboard() {

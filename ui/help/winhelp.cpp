@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "companion_file.h"
+#include "dialog_fit.h"
 #include "help_viewer.h"
 
 #include <QCoreApplication>
@@ -9,10 +10,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
-#include <QStyle>
 #include <QWidget>
-
-#include <algorithm>
 
 namespace korvilen::ui {
 namespace {
@@ -26,23 +24,21 @@ QPointer<HelpViewer>& Viewer() {
 
 // First shown beside the window that asked for help, so that window stays in
 // sight: to its right, else to its left, else at the screen's left edge (the
-// main window's buttons are on its right).
+// main window's buttons are on its right); whole on the screen's free area,
+// title bar included, and smaller where that area is.
 void PlaceBeside(HelpViewer* viewer, QWidget* owner) {
     // The window the asking widget lies in (on a small screen the main
     // window is a scroll area's child).
     if (owner) owner = owner->window();
     const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen->availableGeometry();
-    QRect placed = viewer->frameGeometry();
-    // Before its first showing the frame is not known yet: room is kept for a title bar.
-    const int titleBar = viewer->isVisible() ? 0 : viewer->style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    if (placed.height() > area.height() - titleBar) placed.setHeight(area.height() - titleBar);
-    if (placed.width() > area.width()) placed.setWidth(area.width());
+    const QMargins frame = FrameMargins(*viewer, owner);
+    QRect placed = FitFrame(QRect(QPoint(), viewer->size().grownBy(frame)), area);
     if (!owner) {
         placed.moveCenter(area.center());
     } else {
         const QRect beside = owner->frameGeometry();
-        placed.moveTop(std::clamp(beside.top(), area.top(), area.top() + area.height() - placed.height()));
+        placed.moveTop(beside.top());
         if (beside.right() + placed.width() < area.right())
             placed.moveLeft(beside.right() + 1);
         else if (beside.left() - placed.width() >= area.left())
@@ -50,8 +46,10 @@ void PlaceBeside(HelpViewer* viewer, QWidget* owner) {
         else
             placed.moveLeft(area.left());
     }
-    const QSize frame = viewer->frameGeometry().size() - viewer->size();
-    viewer->resize(viewer->size().boundedTo(placed.size() - frame));
+    placed = FitFrame(placed, area);
+    const QSize client = placed.size().shrunkBy(frame);
+    viewer->setMinimumSize(viewer->minimumSize().boundedTo(client));
+    viewer->resize(client);
     viewer->move(placed.topLeft());
 }
 

@@ -286,7 +286,7 @@ void TMainForm::RefreshDetail() {
 
 void TMainForm::FillDetail() {
     const auto* age = qobject_cast<VclLabel*>(Widget(WidgetId::Label_Age1));
-    detail_->ShowChart(chart_ ? DescribeDetailed(state_) : std::nullopt,
+    detail_->ShowChart(chart_ ? DescribeDetailed(state_) : std::nullopt, chart_.value_or(ChartInput{}),
                        age ? age->text() : QString());
 }
 

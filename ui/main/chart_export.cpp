@@ -1,6 +1,7 @@
 #include "chart_export.h"
 
 #include "calculation/chart_text.h"
+#include "dialog_fit.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
@@ -260,6 +261,7 @@ void SaveChart(QWidget& form, const ChartInput& in) {
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
         dialog.setDefaultSuffix(ToQString(RowOf(TypeOfChoice({}, filter)).suffix));
     });
+    KeepOnScreen(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     QString fileName = dialog.selectedFiles().front();
@@ -280,6 +282,7 @@ void PrintChart(QWidget& form, const ChartInput& in) {
     // Qt's dialog offers printing to a PDF file also where no printer is set up.
     QPrintDialog dialog(&printer, &form);
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    KeepOnScreen(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
     PaintChartPage(printer, form, in);
