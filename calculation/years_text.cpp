@@ -11,15 +11,6 @@ std::string DateText(std::chrono::year_month_day d) {
     return std::string(t.view());
 }
 
-// "庚辰  Гэн-Чэнь"
-std::string PillarText(Pillar p) {
-    std::string text(GanTable[static_cast<std::size_t>(p.gan - 1)].glyph);
-    text += ZhiTable[static_cast<std::size_t>(p.zhi - 1)].glyph;
-    text += "  ";
-    AppendPillarName(text, p);
-    return text;
-}
-
 void RelationLines(std::string& out, const RelationList& list, int luck, int nextLuck, std::string_view indent) {
     if (list.empty()) {
         out += indent;
@@ -45,24 +36,54 @@ std::string LuckInForceText(const ChartYears& c, const YearReading& y) {
     return text;
 }
 
+std::string PillarText(Pillar p) {
+    std::string text(GanTable[static_cast<std::size_t>(p.gan - 1)].glyph);
+    text += ZhiTable[static_cast<std::size_t>(p.zhi - 1)].glyph;
+    text += "  ";
+    AppendPillarName(text, p);
+    return text;
+}
+
+std::string LuckDatesText(const DatedLuckPillar& l) { return DateText(l.from) + "—" + DateText(l.to); }
+
+std::string LuckAgeText(const DatedLuckPillar& l) {
+    TextBuffer age;
+    FormatAge(age, l.ageYears, l.ageMonths);
+    return std::string(age.view());
+}
+
+std::string HiddenStemsText(const YearReading& y, std::string_view separator) {
+    std::string text;
+    for (const HiddenStem& h : y.Hidden()) {
+        if (!text.empty()) text += separator;
+        text += GanTable[static_cast<std::size_t>(h.gan - 1)].glyph;
+        text += ' ';
+        AppendTerm(text, Describe(h.god));
+    }
+    return text;
+}
+
+std::string LuckStartInDaysText(const LuckStart& start) {
+    std::string text = DaysText(start.days);
+    text += " — ";
+    TextBuffer years;
+    FormatLuckStart(years, start);
+    text += years.view();
+    return text;
+}
+
 void AppendYearsText(std::string& out, const ChartYears& c, YearRange range) {
     constexpr std::string_view Indent = "      ";
     out += "Столпы удачи по датам (начало по дням: ";
-    out += DaysText(c.luckStart.days);
-    out += " — ";
-    TextBuffer start;
-    FormatLuckStart(start, c.luckStart);
-    out += start.view();
+    out += LuckStartInDaysText(c.luckStart);
     out += ")\n";
     for (const DatedLuckPillar& l : c.luck) {
         out += "  ";
         WideCell(out, std::to_string(l.index), 4);
         WideCell(out, PillarText(l.pillar), 18);
-        WideCell(out, DateText(l.from) + "—" + DateText(l.to), 24);
-        TextBuffer age;
-        FormatAge(age, l.ageYears, l.ageMonths);
+        WideCell(out, LuckDatesText(l), 24);
         out += "возраст ";
-        out += age.view();
+        out += LuckAgeText(l);
         out += '\n';
         out += Indent;
         out += "Божество ствола: ";
@@ -104,14 +125,7 @@ void AppendYearsText(std::string& out, const ChartYears& c, YearRange range) {
         out += '\n';
         out += Indent;
         out += "Скрытые стволы: ";
-        bool first = true;
-        for (const HiddenStem& h : y->Hidden()) {
-            if (!first) out += ", ";
-            first = false;
-            out += GanTable[static_cast<std::size_t>(h.gan - 1)].glyph;
-            out += ' ';
-            AppendTerm(out, Describe(h.god));
-        }
+        out += HiddenStemsText(*y, ", ");
         out += '\n';
         RelationLines(out, y->relations, y->luck, y->nextLuck, Indent);
     }

@@ -14,8 +14,19 @@ namespace korvilen {
 // its relations.
 void AppendYearsText(std::string& out, const ChartYears& c, YearRange range);
 
+// The words of the chart in time that the text and the window share.
 // "4, с 15.09.2023 — 5", "нет, с 15.09.1983 — 1", "5": the luck pillars in
-// force in a year, as the years' lines show them.
+// force in a year.
 std::string LuckInForceText(const ChartYears& c, const YearReading& y);
+// "庚辰  Гэн-Чэнь"
+std::string PillarText(Pillar p);
+// "15.09.1983—15.09.1993"
+std::string LuckDatesText(const DatedLuckPillar& l);
+// "3 года 4 мес."
+std::string LuckAgeText(const DatedLuckPillar& l);
+// "癸 Прямое богатство (正财)" for each hidden stem, joined by the separator.
+std::string HiddenStemsText(const YearReading& y, std::string_view separator);
+// "10 дней — 3 года 4 мес.": the luck start counted in days.
+std::string LuckStartInDaysText(const LuckStart& start);
 
 }  // namespace korvilen

@@ -68,6 +68,13 @@ int LuckPillarOn(const ChartYears& c, sys_days d) noexcept {
     return 0;
 }
 
+std::optional<int> YearOn(sys_days d) noexcept {
+    const int y = static_cast<int>(year_month_day{d}.year());
+    const int begun = d < sys_days{SolarYearStart(y).day} ? y - 1 : y;
+    if (begun < FirstReadingYear || begun > LastReadingYear) return std::nullopt;
+    return begun;
+}
+
 std::optional<YearReading> ReadYear(const ChartYears& c, int y) {
     if (y < FirstReadingYear || y > LastReadingYear) return std::nullopt;
     YearReading r{};

@@ -93,6 +93,10 @@ struct YearRange {
     bool operator==(const YearRange&) const = default;
 };
 
+// The year FirstReadingYear..LastReadingYear whose span (from its start of
+// spring to the next) holds a day; empty outside them.
+std::optional<int> YearOn(std::chrono::sys_days d) noexcept;
+
 // A year FirstReadingYear..LastReadingYear for the chart; empty outside.
 std::optional<YearReading> ReadYear(const ChartYears& c, int year);
 

@@ -83,6 +83,14 @@ TEST(YearStarts, FromTheSolarYearTableAndAbout4FebruaryBeyondIt) {
         EXPECT_FALSE(SolarYearStart(y).exact) << y;
         EXPECT_EQ(SolarYearStart(y).day, year{y} / 2 / 4);
     }
+    // The year a day lies in begins at the start of spring.
+    EXPECT_EQ(YearOn(sys_days{1980y / 2 / 4}), 1979);
+    EXPECT_EQ(YearOn(sys_days{1980y / 2 / 5}), 1980);
+    EXPECT_EQ(YearOn(sys_days{2026y / 2 / 3}), 2025);
+    EXPECT_EQ(YearOn(sys_days{2026y / 2 / 4}), 2026);
+    EXPECT_EQ(YearOn(sys_days{2101y / 1 / 31}), 2100);
+    EXPECT_FALSE(YearOn(sys_days{1924y / 2 / 4}));
+    EXPECT_FALSE(YearOn(sys_days{2101y / 2 / 4}));
     std::string words;
     AppendYearStart(words, SolarYearStart(1980));
     words += ", ";

@@ -4,6 +4,7 @@
 #include "chart/catalogue.h"
 #include "dialog_fit.h"
 #include "ui_Unit_Detail.h"
+#include "years_page.h"
 #include "window_look.h"
 
 #include <QAbstractButton>
@@ -11,6 +12,7 @@
 #include <QHeaderView>
 #include <QLayout>
 #include <QPainter>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStyle>
 #include <QStyleOptionHeader>
@@ -24,9 +26,6 @@ namespace korvilen::ui {
 namespace {
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-// "Прямая печать (正印)"
-QString TermText(const Term& t) { return Q(t.ru) + QStringLiteral(" (") + Q(t.hanzi) + QLatin1Char(')'); }
 
 // "壬  Жэнь (9) - ЯВ"
 QString StemText(int gan) {
@@ -77,16 +76,23 @@ public:
     }
 };
 
+// A layout and the layouts inside it forget the sizes they keep.
+void InvalidateAll(QLayout& layout) {
+    layout.invalidate();
+    for (int i = 0; i < layout.count(); ++i)
+        if (QLayout* inner = layout.itemAt(i)->layout()) InvalidateAll(*inner);
+}
+
 }  // namespace
 
 QStringList TDetail::RowCaptions() {
     QStringList rows(LineCount);
     rows[StemLine] = QStringLiteral("Небесный ствол");
-    rows[StemGodLine] = QStringLiteral("Божество ствола (") + Q(TenGodsTerm.hanzi) + QLatin1Char(')');
+    rows[StemGodLine] = Q(TermText("Божество ствола", TenGodsTerm.hanzi));
     rows[BranchLine] = QStringLiteral("Земная ветвь");
-    rows[HiddenLine] = TermText(HiddenStemsTerm);
-    rows[StageLine] = QStringLiteral("Стадия жизни ствола дня (") + Q(LifeStagesTerm.hanzi) + QLatin1Char(')');
-    rows[NayinLine] = TermText(NayinTerm);
+    rows[HiddenLine] = Q(TermText(HiddenStemsTerm));
+    rows[StageLine] = Q(TermText("Стадия жизни ствола дня", LifeStagesTerm.hanzi));
+    rows[NayinLine] = Q(TermText(NayinTerm));
     return rows;
 }
 
@@ -107,7 +113,10 @@ TDetail::TDetail(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TD
     SetUpTable();
     ui_->Label_LuckCaption->setBuddy(ui_->Label_LuckStart);
     ui_->Label_LuckStart->setFocusPolicy(Qt::StrongFocus);
+    ui_->Label_RelationsCaption->setBuddy(ui_->Label_Relations);
+    ui_->Label_Relations->setFocusPolicy(Qt::StrongFocus);
     connect(ui_->Button_Close, &QPushButton::clicked, this, &QDialog::close);
+    SetUpPages();
     ShowChart(std::nullopt, {}, QString());
 }
 
@@ -123,6 +132,40 @@ void TDetail::SetUpTable() {
     // The corner selects nothing: a single cell is all one can select.
     t.setCornerButtonEnabled(false);
     if (auto* corner = t.findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) new CornerCell(*corner);
+}
+
+void TDetail::SetUpPages() {
+    // Ctrl+Tab and Ctrl+PgDown to the next page, Ctrl+Shift+Tab and Ctrl+PgUp
+    // to the one before, wherever the focus is: a table takes Ctrl+Tab for
+    // itself otherwise. The page's first field takes the focus.
+    const std::pair<QKeySequence, int> keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
+    };
+    for (const auto& [sequence, step] : keys) {
+        auto* shortcut = new QShortcut(sequence, this);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] {
+            QTabWidget& tabs = *ui_->Tabs;
+            tabs.setCurrentIndex((tabs.currentIndex() + step + tabs.count()) % tabs.count());
+            tabs.currentWidget()->setFocus();
+        });
+    }
+    ui_->Page_Pillars->setFocusProxy(ui_->Table);
+    connect(ui_->Tabs, &QTabWidget::currentChanged, this, [this] { GrowToPage(); });
+}
+
+void TDetail::GrowToPage() {
+    // The page chosen gets the room it asks for, as far as the screen allows;
+    // the window does not shrink again when the user goes back.
+    ui_->Page_Years->updateGeometry();
+    ui_->Tabs->updateGeometry();
+    layout()->invalidate();
+    const QSize want = sizeHint().expandedTo(size());
+    if (want == size()) return;
+    resize(want);
+    FitOnScreen(*this);
 }
 
 QString TDetail::Title(const ChartInput& birth, const QString& name) {
@@ -147,15 +190,15 @@ void TDetail::ShowChart(const std::optional<DetailedChart>& chart, const ChartIn
         if (chart) {
             const PillarDetail& p = chart->pillars[static_cast<std::size_t>(c)];
             cells[StemLine] = StemText(p.gan);
-            cells[StemGodLine] = TermText(p.stemGod ? Describe(*p.stemGod) : DayMaster);
+            cells[StemGodLine] = Q(TermText(p.stemGod ? Describe(*p.stemGod) : DayMaster));
             cells[BranchLine] = BranchText(p.zhi);
             QStringList hidden;
             for (const HiddenStem& h : p.Hidden())
                 hidden << Q(GanTable[static_cast<std::size_t>(h.gan - 1)].glyph) + QStringLiteral("  ") +
-                              TermText(Describe(h.god));
+                              Q(TermText(Describe(h.god)));
             cells[HiddenLine] = hidden.join(QLatin1Char('\n'));
-            cells[StageLine] = TermText(Describe(p.stage));
-            cells[NayinLine] = TermText(p.nayin.name);
+            cells[StageLine] = Q(TermText(Describe(p.stage)));
+            cells[NayinLine] = Q(TermText(p.nayin.name));
         }
         for (int r = 0; r < LineCount; ++r) {
             auto* item = new QTableWidgetItem(cells[static_cast<std::size_t>(r)]);
@@ -186,6 +229,24 @@ void TDetail::ShowChart(const std::optional<DetailedChart>& chart, const ChartIn
     FitToTable();
 }
 
+void TDetail::ShowYears(const std::optional<ChartYears>& years) {
+    QStringList relations;
+    if (years) {
+        std::string text;
+        for (const Relation& r : years->relations) {
+            text.clear();
+            AppendChartRelationText(text, r);
+            relations << Q(text);
+        }
+        if (relations.isEmpty()) relations << QStringLiteral("нет");
+    }
+    ui_->Label_Relations->setText(relations.join(QLatin1Char('\n')));
+    ui_->Label_Relations->setAccessibleName(ui_->Label_RelationsCaption->text() + QLatin1Char(' ') +
+                                            relations.join(QStringLiteral("; ")));
+    ui_->Page_Years->ShowYears(years);
+    FitToTable();
+}
+
 void TDetail::FitToTable() {
     // Each column and row as wide and high as its texts, with some air; an
     // empty table keeps a readable width.
@@ -211,8 +272,10 @@ void TDetail::FitToTable() {
     // give up what the screen lacks and the table scrolls.
     const auto relayout = [this] {
         // Inner layouts first: the window's layout keeps the page's old hint otherwise.
-        ui_->Page_Pillars->layout()->invalidate();
+        InvalidateAll(*ui_->Page_Pillars->layout());  // the relations' row changes its height
         ui_->Page_Pillars->updateGeometry();
+        ui_->Page_Years->updateGeometry();
+        ui_->Tabs->updateGeometry();
         layout()->invalidate();
     };
     t.setMinimumSize(whole);
