@@ -116,6 +116,13 @@ private slots:
         Shot(d, "pillars_page.png");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
         QCOMPARE(tabs->currentIndex(), 1);
+        // Tab goes from field to field, the arrows from cell to cell.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), From(d));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), To(d));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), YearsTable(d));
         Shot(d, "years_page.png");
 
         // The luck pillars: 10 days back to 5 May, the first from 15 September 1983.
