@@ -13,7 +13,8 @@ in time (years_model.py):
 
 --every N takes every Nth input of the first part only: the sanitizer build,
 thirty times slower, checks its memory on a part of the inputs while the
-normal build checks the values on all of them.
+normal build checks the values on all of them. With N prime to 24 every
+hour meets both sexes.
 
 Prints the first differences and a count; exits 1 unless every line is the
 model's.
