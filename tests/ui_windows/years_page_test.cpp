@@ -190,9 +190,13 @@ private slots:
         QCOMPARE(From(d)->value(), 2020);
         QCOMPARE(years->rowCount(), 1);
         QCOMPARE(RowOf(years, 0).mid(0, 3), (QStringList{"2020", "около 4 февраля", "庚子  Гэн-Цзы"}));
-        // Arrow keys step the span; years of the program's table begin on their own day.
+        // Arrow keys step the span by a year, PgUp and PgDown by ten; years of
+        // the program's table begin on their own day.
         From(d)->setFocus();
-        for (int i = 0; i < 40; ++i) QTest::keyClick(From(d), Qt::Key_Down);
+        QTest::keyClick(From(d), Qt::Key_Down);
+        QCOMPARE(From(d)->value(), 2019);
+        for (int i = 0; i < 4; ++i) QTest::keyClick(From(d), Qt::Key_PageDown);
+        QTest::keyClick(From(d), Qt::Key_Up);
         QCOMPARE(From(d)->value(), 1980);
         QCOMPARE(years->rowCount(), 41);
         QCOMPARE(RowOf(years, 0).mid(0, 2), (QStringList{"1980", "5 февраля"}));
