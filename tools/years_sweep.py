@@ -11,10 +11,10 @@ in time (years_model.py):
 
   years_sweep.py --chart PATH [--jobs N] [--show N] [--every N]
 
---every N takes every Nth input of the first part only: the sanitizer build,
-thirty times slower, checks its memory on a part of the inputs while the
-normal build checks the values on all of them. With N prime to 24 every
-hour meets both sexes.
+--every N takes the inputs of every Nth day (all its hours, both sexes) in
+the first part only: the sanitizer build, thirty times slower, checks its
+memory on a part of the inputs while the normal build checks the values on
+all of them.
 
 Prints the first differences and a count; exits 1 unless every line is the
 model's.
@@ -107,7 +107,8 @@ def sweep_job(job):
     results = []
     for b in birth_years:
         first, last = span_for(b)
-        items = list(all_inputs([b]))[::every]
+        # The 24 inputs of a day (12 hours, 2 sexes) follow each other.
+        items = [item for n, item in enumerate(all_inputs([b])) if n // 24 % every == 0]
         results.append(run(chart_path, items, ["--years", f"{first}-{last}"], first, last, False, show))
     if sample:
         items = [item for n, item in enumerate(all_inputs()) if n % SAMPLE_EVERY == 0]
@@ -131,7 +132,7 @@ def sweep(chart_path, show, jobs, every):
     for lines in [lines for r in results for lines in r[4]][:show]:
         print("\n".join(lines))
     sampled = len(range(0, ALL_INPUTS, SAMPLE_EVERY))
-    one_year = len(years) * len(range(0, ALL_INPUTS // len(years), every))
+    one_year = len(years) * 24 * len(range(0, ALL_INPUTS // len(years) // 24, every))
     print(f"checked {checked} charts with --years ({one_year} with one year each, {sampled} with"
           f" {FIRST}-{LAST}): {mismatched} lines differ, {missing} missing;"
           f" korvilen-chart exit status {statuses}")
