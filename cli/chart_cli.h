@@ -148,9 +148,16 @@ int RunBatch(ByteSource& src, ByteSink& sink, bool extended);
 // And with the chart in time for a range of years (--years).
 int RunBatch(ByteSource& src, ByteSink& sink, bool extended, std::optional<YearRange> years);
 
+// The language of --help, as the manual pages are: Russian where the
+// locale's language is Russian (the first of LC_ALL, LC_MESSAGES and LANG
+// that is set and not empty begins with "ru"), English otherwise. The charts
+// are Russian whatever the locale.
+enum class HelpLanguage { English, Russian };
+HelpLanguage HelpLanguageOf(const char* lcAll, const char* lcMessages, const char* lang) noexcept;
+
 // The whole command; args without the program name. Writes to out and err,
 // returns the exit status (0 done, 1 bad input or date, 2 wrong usage).
 int RunCommand(std::span<const std::string_view> args, ByteSource& in, ByteSink& out,
-               ByteSink& err);
+               ByteSink& err, HelpLanguage help = HelpLanguage::English);
 
 }  // namespace korvilen::cli

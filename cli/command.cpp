@@ -67,8 +67,8 @@ constexpr std::string_view HelpText =
     "never 午子).\n"
     "\n"
     "  DAY    1-31         MONTH  1-12         YEAR  1924-2007\n"
-    "  HOUR   1-12: the two-hour period of birth, 1 = 0:00-1:00,\n"
-    "         2 = 1:00-3:00, ... 12 = 21:00-23:00\n"
+    "  HOUR   1-12: the two-hour period of birth, 1 = 0:00—1:00,\n"
+    "         2 = 1:00—3:00, ... 12 = 21:00—23:00\n"
     "  SEX    1 or \u041C (male; a Latin M too), 2 or \u0416 (female)\n"
     "\n"
     "--batch reads lines of these five fields from standard input and writes\n"
@@ -80,6 +80,80 @@ constexpr std::string_view HelpText =
     "Exit status: 0 done; 1 a malformed batch line, a bad field or a date that\n"
     "does not exist; 2 wrong usage; 3 reading or writing failed.\n";
 
+// The same in Russian, for a Russian locale (HelpLanguageOf).
+constexpr std::string_view HelpTextRu =
+    "Вызов: korvilen-chart [--json] [--years ОТ-ДО] ДЕНЬ МЕСЯЦ ГОД ЧАС ПОЛ\n"
+    "       korvilen-chart --batch [--extended] [--years ОТ-ДО] < строки\n"
+    "       korvilen-chart --version\n"
+    "\n"
+    "Рассчитывает карту рождения Ба Цзы, как программа «Корвилен», и выводит ее\n"
+    "русским текстом, расположенным как в окне программы, с подробной картой\n"
+    "под ним (скрытые стволы, десять божеств, стадии жизни, На Инь, начало\n"
+    "столпов удачи, посчитанное по дням), а с --json — одним объектом JSON\n"
+    "в одну строку:\n"
+    "  {\"in\":[Д,М,Г,Ч,П],\"widgets\":{...},\"element_button\":\"Button_Water\"}\n"
+    "где widgets сопоставляет каждому заполненному виджету окна {\"text\":...}\n"
+    "(с \"color\", где карта задает цвет) или {\"picture\":\"GAN_06\"}.\n"
+    "\n"
+    "--extended вместе с --json или --batch добавляет подробную карту последним\n"
+    "полем объекта каждой карты (после него — только поля --years):\n"
+    "  \"extended\":{\"pillars\":{\"hour\":P,\"day\":P,\"month\":P,\"year\":P},\n"
+    "              \"luck_start\":{\"days\":29,\"years\":9,\"months\":8,\"ru\":\"9 лет 8 мес.\"}}\n"
+    "где каждый столп P —\n"
+    "  {\"stem\":\"乙\",\"branch\":\"酉\",\"stem_god\":\"偏财\",\n"
+    "   \"hidden\":[{\"stem\":\"辛\",\"god\":\"比肩\",\"ru\":{\"stem\":\"Синь (8) - ИМ\",\"god\":\"Друг\"}}],\n"
+    "   \"stage\":\"临官\",\"nayin\":\"泉中水\",\"ru\":{\"stem\":...,\"branch\":...,\"stem_god\":...,\n"
+    "   \"stage\":...,\"nayin\":...}}\n"
+    "со скрытыми стволами ветви (главная ци первой) и десятью божествами стволов\n"
+    "по отношению к стволу дня (\"日主\" — сам ствол дня), стадией жизни ствола\n"
+    "дня в ветви и На Инь столпа; в \"ru\" — русские названия. luck_start считает\n"
+    "дни от рождения до границы солнечного месяца в направлении столпов удачи,\n"
+    "три дня — один год.\n"
+    "\n"
+    "--years ОТ-ДО (или --years ГОД), годы от 1924 до 2100, добавляет карту во\n"
+    "времени: восемь столпов удачи по датам (столп k начинается в день рождения\n"
+    "плюс начало по дням плюс 10(k-1) лет и действует до начала столпа k+1),\n"
+    "отношения между столпами самой карты и столп каждого года с божеством,\n"
+    "скрытыми стволами и отношениями. Год начинается в начало весны (по таблице\n"
+    "программы для 1924–2007, иначе около 4 февраля). Столп удачи года — тот, что\n"
+    "действует в первый день года (0 — никакой: до начала первого, после конца\n"
+    "восьмого); если в течение года начинается следующий, он — next_luck_pillar,\n"
+    "и отношения года даются с обоими. В тексте появляется раздел после\n"
+    "подробной карты, в JSON (--json, --batch) — три последних поля:\n"
+    "  \"luck_pillars\":[{\"index\":1,\"stem\":\"庚\",\"branch\":\"辰\",\"from\":\"1983-09-15\",\n"
+    "    \"to\":\"1993-09-15\",\"age\":{\"years\":3,\"months\":4},\"stem_god\":\"食神\",\n"
+    "    \"relations\":[R,...],\"ru\":{\"pillar\":\"Гэн-Чэнь\",...,\"age\":\"3 года 4 мес.\"}},... 8],\n"
+    "  \"relations\":[{\"kind\":\"combination\",\"a\":\"year\",\"b\":\"month\",\"pair\":\"巳申\"},...],\n"
+    "  \"years\":[{\"year\":2026,\"stem\":\"丙\",\"branch\":\"午\",\"start\":\"2026-02-04\",\n"
+    "    \"start_exact\":false,\"stem_god\":\"偏印\",\"hidden\":[...],\"luck_pillar\":5,\n"
+    "    \"next_luck_pillar\":0,\"relations\":[R,...],\"ru\":{\"pillar\":\"Бин-У\",...,\n"
+    "    \"start\":\"около 4 февраля\"}},...]\n"
+    "где каждое отношение R столпа с картой —\n"
+    "  {\"kind\":\"clash\",\"with\":\"day\",\"pair\":\"子午\"}\n"
+    "kind: clash (Столкновение), combination (Соединение), harm (Вред),\n"
+    "punishment (Наказание), trio (Тройственный союз: две ветви одного союза или,\n"
+    "с тремя знаками в \"pair\", весь союз, чьи столпы — \"with\" и \"and\", а в\n"
+    "отношениях самой карты — \"a\", \"b\" и \"c\"), stem_combination (Соединение\n"
+    "стволов), stem_clash (Столкновение стволов); with: year, month, day, hour\n"
+    "(столпы карты), luck (luck_pillar года), next_luck (его next_luck_pillar).\n"
+    "\"pair\" — знаки в порядке списков книг (子午, а не 午子).\n"
+    "\n"
+    "  ДЕНЬ   1–31         МЕСЯЦ  1–12         ГОД  1924–2007\n"
+    "  ЧАС    1–12: двухчасовой период рождения, 1 = 0:00—1:00,\n"
+    "         2 = 1:00—3:00, ... 12 = 21:00—23:00\n"
+    "  ПОЛ    1 или \u041C (мужской; принимается и латинская M), 2 или \u0416 (женский)\n"
+    "\n"
+    "--batch читает строки из этих пяти полей со стандартного ввода и выводит\n"
+    "по строке JSON на каждую, в том же порядке; пустые строки пропускаются.\n"
+    "Несуществующая дата дает\n"
+    "  {\"in\":[...],\"error\":\"Invalid argument to date encode.\"}\n"
+    "(«недопустимые данные для даты»), неверная строка — {\"line\":N,\"error\":\"...\"},\n"
+    "и обработка продолжается.\n"
+    "\n"
+    "Код выхода: 0 — успешно; 1 — неверная строка в пакетном режиме, неверное\n"
+    "поле или несуществующая дата; 2 — неверный вызов; 3 — ошибка чтения\n"
+    "или записи.\n";
+
 void Say(ByteSink& sink, std::string_view a, std::string_view b = {}) {
     std::string line = "korvilen-chart: ";
     line += a;
@@ -90,8 +164,17 @@ void Say(ByteSink& sink, std::string_view a, std::string_view b = {}) {
 
 }  // namespace
 
+HelpLanguage HelpLanguageOf(const char* lcAll, const char* lcMessages, const char* lang) noexcept {
+    // As for any message: LC_ALL overrides LC_MESSAGES, which overrides LANG;
+    // a variable that is set but empty counts as unset.
+    for (const char* value : {lcAll, lcMessages, lang})
+        if (value && *value)
+            return std::string_view(value).starts_with("ru") ? HelpLanguage::Russian : HelpLanguage::English;
+    return HelpLanguage::English;
+}
+
 int RunCommand(std::span<const std::string_view> args, ByteSource& in, ByteSink& out,
-               ByteSink& err) {
+               ByteSink& err, HelpLanguage help) {
     bool json = false;
     bool batch = false;
     bool extended = false;
@@ -105,7 +188,7 @@ int RunCommand(std::span<const std::string_view> args, ByteSource& in, ByteSink&
             continue;
         }
         if (a == "--help" || a == "-h") {
-            out.Write(HelpText);
+            out.Write(help == HelpLanguage::Russian ? HelpTextRu : HelpText);
             return 0;
         }
         if (a == "--version") {

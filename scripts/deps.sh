@@ -19,6 +19,7 @@ packages=(
   gir1.2-atspi-2.0 python3-gi        #   AT-SPI registry, and a screen reader's view of the tree
   fonts-wqy-zenhei                   # the characters the picture tool draws, and the help's
   poppler-utils                      # the saved and printed chart's text read back (pdftotext)
+  man-db groff-base                  # the manual pages checked as man shows them (man --warnings)
 )
 [ "$#" -gt 0 ] && packages+=("$@")
 

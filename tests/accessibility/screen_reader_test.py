@@ -388,6 +388,15 @@ def letters(word):
     return "".join(part[0].upper() for part in word.split("-"))
 
 
+def spoken(label):
+    """How a stem or branch label is heard: "Гэн (7) - ЯМ" as "Гэн, 7, ян-Металл"."""
+    m = re.fullmatch(r"(\S+) \((\d+)\) - ([ЯИ])([ДОЗМВ])", label)
+    if not m:
+        return label
+    elements = {"Д": "Дерево", "О": "Огонь", "З": "Земля", "М": "Металл", "В": "Вода"}
+    return f"{m[1]}, {m[2]}, {'ян' if m[3] == 'Я' else 'инь'}-{elements[m[4]]}"
+
+
 def expected_chart(chart, args):
     as_json = json.loads(subprocess.run([chart, "--json", *args], capture_output=True, text=True,
                                         check=True).stdout)
@@ -429,7 +438,12 @@ def main_window_by_keyboard(desktop, korvilen, chart):
     widgets, favourable = expected_chart(chart, ["15", "5", "1980", "6", "2"])
     for w in ("Label_YSolarGan", "Label_YSolarZhi", "Label_Mgan", "Label_Mzhi", "Label_DayGan", "Label_DayZhi",
               "Label_HourGan", "Label_HourZhi", "Label_Element", "Label_Elstad"):
-        check(widgets[w]["text"] in event[1], f"the summary lacks {w} \"{widgets[w]['text']}\": {event[1]}")
+        said = spoken(widgets[w]["text"])
+        check(said in event[1], f"the summary lacks {w} \"{said}\": {event[1]}")
+    year_stem = find(frame, lambda a: a.get_role() == Atspi.Role.LABEL and
+                     a.get_description() == "Год — небесный ствол")
+    check(year_stem.get_name() == spoken(widgets["Label_YSolarGan"]["text"]),
+          f"the year's stem is heard as \"{year_stem.get_name()}\"")
     desktop.screenshot("scale1-chart")
 
     # No two showing objects read alike.

@@ -156,6 +156,27 @@ private slots:
         QVERIFY(DirectionsText(5).isEmpty());
     }
 
+    // A stem or branch label is spoken as its name, number, polarity and
+    // element, not as its letters.
+    void labelsAreSpokenInWords_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("stem 1") << "Цзя (1) - ЯД" << "Цзя, 1, ян-Дерево";
+        QTest::newRow("stem 7") << "Гэн (7) - ЯМ" << "Гэн, 7, ян-Металл";
+        QTest::newRow("stem 10") << "Гуй (10) - ИВ" << "Гуй, 10, инь-Вода";
+        QTest::newRow("branch 2") << "Чоу (2) - ИЗ" << "Чоу, 2, инь-Земля";
+        QTest::newRow("branch 7, named as stem 5") << "У (7) - ЯО" << "У, 7, ян-Огонь";
+        QTest::newRow("stem 5") << "У (5) - ЯЗ" << "У, 5, ян-Земля";
+        QTest::newRow("branch 12") << "Хай (12) - ИВ" << "Хай, 12, инь-Вода";
+        QTest::newRow("no label") << "ЗЕМЛЯ" << "";
+        QTest::newRow("a label's number changed") << "Гэн (8) - ЯМ" << "";
+    }
+    void labelsAreSpokenInWords() {
+        QFETCH(QString, label);
+        QFETCH(QString, spoken);
+        QCOMPARE(SpokenLabel(label.toStdString()), spoken);
+    }
+
     void spacedCaptionsReadAsWords_data() {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("word");
@@ -205,6 +226,14 @@ private slots:
         QCOMPARE(Iface(f.Widget(WidgetId::Image_Bagua))->text(QAccessible::Name),
                  QStringLiteral("триграмма ☴ Сюнь (Ветер)"));
         QCOMPARE(Iface(f.findChild<QLabel*>("Label11"))->text(QAccessible::Name), QStringLiteral("Возраст"));
+        // The labels of stems and branches in words, in the pillar table and the luck pillars alike.
+        QCOMPARE(Iface(f.Widget(WidgetId::Label_YSolarGan))->text(QAccessible::Name), QStringLiteral("Гэн, 7, ян-Металл"));
+        QCOMPARE(Iface(f.Widget(WidgetId::Label_DayZhi))->text(QAccessible::Name), QStringLiteral("Цзы, 1, ян-Вода"));
+        QCOMPARE(Iface(f.Widget(WidgetId::Label_Tzhi6))->text(QAccessible::Name), QStringLiteral("Хай, 12, инь-Вода"));
+        QCOMPARE(Iface(f.Widget(WidgetId::Label_Element))->text(QAccessible::Name), QStringLiteral("ЗЕМЛЯ"));
+        // The next chart renames them.
+        Calculate(f, {1, 1, 1924, 1, 1});
+        QCOMPARE(Iface(f.Widget(WidgetId::Label_YSolarGan))->text(QAccessible::Name), QStringLiteral("Гуй, 10, инь-Вода"));
     }
 
     // The tree reads the window as the eye does: the input row first, each
@@ -273,8 +302,9 @@ private slots:
         QCOMPARE(form->childCount(), widgets + 1);
         QAccessibleInterface* first = form->child(widgets);
         QCOMPARE(first->text(QAccessible::Name),
-                 QStringLiteral("Расчет готов. Год: Гэн (7) - ЯМ, Шэнь (9) - ЯМ; месяц: Синь (8) - ИМ, Сы (6) - ИО; "
-                                "день: У (5) - ЯЗ, Цзы (1) - ЯВ; час: Дин (4) - ИО, Сы (6) - ИО. "
+                 QStringLiteral("Расчет готов. Год: Гэн, 7, ян-Металл и Шэнь, 9, ян-Металл; "
+                                "месяц: Синь, 8, инь-Металл и Сы, 6, инь-Огонь; "
+                                "день: У, 5, ян-Земля и Цзы, 1, ян-Вода; час: Дин, 4, инь-Огонь и Сы, 6, инь-Огонь. "
                                 "Стихия личности: ЗЕМЛЯ в стадии ослабления."));
         QCOMPARE(first->role(), QAccessible::StaticText);
         QVERIFY(first->state().focused && first->state().readOnly);
@@ -287,7 +317,7 @@ private slots:
         QCOMPARE(form->childCount(), widgets + 1);
         QAccessibleInterface* second = form->child(widgets);
         QVERIFY(QAccessible::uniqueId(second) != firstId);
-        QVERIFY(second->text(QAccessible::Name).contains(QStringLiteral("Год: Гуй (10) - ИВ, Хай (12) - ИВ")));
+        QVERIFY(second->text(QAccessible::Name).contains(QStringLiteral("Год: Гуй, 10, инь-Вода и Хай, 12, инь-Вода")));
 
         const QString before = second->text(QAccessible::Name);
         ModalWatch watch;

@@ -138,14 +138,16 @@ void TDetail::SetUpPages() {
     // Ctrl+Tab and Ctrl+PgDown to the next page, Ctrl+Shift+Tab and Ctrl+PgUp
     // to the one before, wherever the focus is: a table takes Ctrl+Tab for
     // itself otherwise. The page's first field takes the focus.
-    const std::pair<QKeySequence, int> keys[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
-        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
-        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
+    // Shift+Tab comes as Backtab; the key is named as it is pressed.
+    const std::pair<QList<QKeySequence>, int> keys[] = {
+        {{QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, 1},
+        {{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+          QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+         -1},
     };
-    for (const auto& [sequence, step] : keys) {
-        auto* shortcut = new QShortcut(sequence, this);
+    for (const auto& [sequences, step] : keys) {
+        auto* shortcut = new QShortcut(this);
+        shortcut->setKeys(sequences);
         connect(shortcut, &QShortcut::activated, this, [this, step = step] {
             QTabWidget& tabs = *ui_->Tabs;
             tabs.setCurrentIndex((tabs.currentIndex() + step + tabs.count()) % tabs.count());

@@ -75,8 +75,11 @@ public:
     explicit View(TMainForm& form) : form_(form), calculation_(form.libraryFileName_) {}
 
     void SetText(WidgetId w, std::string_view utf8) override {
-        if (auto* label = qobject_cast<VclLabel*>(form_.Widget(w)))
+        if (auto* label = qobject_cast<VclLabel*>(form_.Widget(w))) {
             label->setCaption(ToQString(utf8));
+            // "Гэн (7) - ЯМ" is spoken "Гэн, 7, ян-Металл"; other texts as they are.
+            label->setAccessibleName(SpokenLabel(utf8));
+        }
     }
 
     void SetFontColour(WidgetId w, Colour c) override {
