@@ -116,6 +116,11 @@ constexpr std::optional<Element> ElementOfZhi(long n) noexcept {
     if (const auto z = Zhi(n)) return z->element;
     return std::nullopt;
 }
+// The name alone, a label's first word: "Бин" of "Бин (3) - ЯО".
+constexpr std::string_view NameOf(std::string_view label) noexcept { return label.substr(0, label.find(" (")); }
+static_assert(NameOf(GanTable[2].label) == "Бин" && NameOf(ZhiTable[4].label) == "Чэнь");
+static_assert(NameOf(GanTable[8].label) == "Жэнь" && NameOf(ZhiTable[6].label) == "У");
+
 // Odd stems and branches are yang, even ones yin.
 constexpr Polarity PolarityOf(long n) noexcept { return n % 2 != 0 ? Polarity::Yang : Polarity::Yin; }
 

@@ -103,11 +103,9 @@ std::optional<YearReading> ReadYear(const ChartYears& c, int y) {
 }
 
 void AppendPillarName(std::string& out, Pillar p) {
-    // The name is the label up to its number: "Бин (3) - ЯО".
-    const auto name = [](std::string_view label) { return label.substr(0, label.find(" (")); };
-    out += name(GanTable[static_cast<std::size_t>(p.gan - 1)].label);
+    out += NameOf(GanTable[static_cast<std::size_t>(p.gan - 1)].label);
     out += '-';
-    out += name(ZhiTable[static_cast<std::size_t>(p.zhi - 1)].label);
+    out += NameOf(ZhiTable[static_cast<std::size_t>(p.zhi - 1)].label);
 }
 
 void AppendYearStart(std::string& out, const YearStart& start) {

@@ -501,7 +501,7 @@ def detailed_chart(desktop, program, chart):
     table = find(window, lambda a: a.get_role() == Atspi.Role.TABLE)
     day = extended["pillars"]["day"]
     stage = f"{day['ru']['stage']} ({day['stage']})"
-    row = 4  # the stage of life, under stem, its god, branch and hidden stems
+    row = 3  # the stage of life, under the stem with its god, the branch and the hidden stems
     cell = Atspi.Table.get_accessible_at(table, row, 1)
     check(cell.get_name() == f"ДЕНЬ, Стадия жизни ствола дня (十二长生): {stage}",
           f"the day's stage cell reads \"{cell.get_name()}\"")

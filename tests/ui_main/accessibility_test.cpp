@@ -13,6 +13,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -331,20 +332,65 @@ private slots:
         QVERIFY(!form->child(widgets)->state().focused);
     }
 
-    // Return (and the keypad's Enter) on a focused button presses it; on a
-    // list it does nothing. F1 opens the help.
+    // Return (and the keypad's Enter) in any of the five lists calculates the
+    // chart of the lists, as "Произвести расчет" does, and the focus stays in
+    // the list.
+    void returnInAListCalculates_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        for (const char* list : {"ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4", "ComboBox5"})
+            QTest::newRow(list) << QString::fromLatin1(list) << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << QStringLiteral("ComboBox3") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+    void returnInAListCalculates() {
+        QFETCH(QString, list);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        TMainForm f;
+        Application::SetMainWindow(&f);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        test::Select(f, {15, 5, 1980, 6, 2});
+        auto* focused = f.findChild<QComboBox*>(list);
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(f.ChartOnScreen().has_value());
+        QCOMPARE(*f.ChartOnScreen(), (ChartInput{15, 5, 1980, 6, 2}));
+        QCOMPARE(static_cast<VclLabel*>(f.Widget(WidgetId::Label_YLunarAnimal))->text(),
+                 test::Q(test::Expected({15, 5, 1980, 6, 2}).Text(WidgetId::Label_YLunarAnimal)));
+        QCOMPARE(QApplication::focusWidget(), focused);
+    }
+
+    // In an open list Return only picks the entry; Ctrl+Return in a closed
+    // list does nothing either.
+    void returnInAnOpenListPicksTheEntryOnly() {
+        TMainForm f;
+        Application::SetMainWindow(&f);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        auto* list = f.findChild<QComboBox*>("ComboBox2");
+        list->setFocus();
+        list->showPopup();
+        QTRY_VERIFY(list->view()->isVisible());
+        QTest::keyClick(list->view(), Qt::Key_Down);
+        QTest::keyClick(list->view(), Qt::Key_Return);
+        QTRY_VERIFY(!list->view()->isVisible());
+        QCOMPARE(list->currentIndex(), 1);
+        QTest::keyClick(list, Qt::Key_Return, Qt::ControlModifier);
+        QTest::qWait(200);  // longer than a button's animated click
+        QVERIFY(!f.ChartOnScreen());
+        QVERIFY(!f.Widget(WidgetId::Label_YLunarAnimal)->isVisible());
+    }
+
+    // Return (and the keypad's Enter) on a focused button presses it. F1
+    // opens the help.
     void keysOfTheMainWindow() {
         TMainForm f;
         Application::SetMainWindow(&f);
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         QWidget* lunar = f.Widget(WidgetId::Label_YLunarAnimal);
-
-        auto* list = f.findChild<QComboBox*>("ComboBox1");
-        list->setFocus();
-        QTest::keyClick(list, Qt::Key_Return);
-        QTest::qWait(200);
-        QVERIFY(!lunar->isVisible());
 
         auto* calculate = f.findChild<QPushButton*>("Button2");
         calculate->setFocus();

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
@@ -275,6 +276,30 @@ private slots:
         QVERIFY(owner.isVisible());
         // Quitting without a viewer is harmless.
         QVERIFY(WinHelp(&owner, HelpName, HELP_QUIT, 0));
+    }
+
+    // Opened at a topic: the anchor of that name, or the contents where the
+    // file has none of that name.
+    void opensAtATopic_data() {
+        QTest::addColumn<QString>("topic");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the detailed chart") << QStringLiteral("detailed") << QStringLiteral("detailed");
+        QTest::newRow("the luck start in days") << QStringLiteral("luckdays") << QStringLiteral("luckdays");
+        QTest::newRow("no such topic") << QStringLiteral("nosuchtopic") << QString();
+        QTest::newRow("none") << QString() << QString();
+    }
+    void opensAtATopic() {
+        QFETCH(QString, topic);
+        QFETCH(QString, shown);
+        QWidget owner;
+        owner.show();
+        QVERIFY(WinHelpTopic(&owner, HelpName, topic));
+        QCOMPARE(OpenViewers().size(), 1);
+        HelpBrowser* b = OpenViewers().first()->Browser();
+        QCOMPARE(b->source().fragment(), shown);
+        QVERIFY(!OpenViewers().first()->findChild<QPushButton*>("BackButton")->isEnabled());  // a fresh history
+        // The viewer shows the topic: its anchor's line at the top of the view.
+        if (!shown.isEmpty()) QVERIFY(b->verticalScrollBar()->value() > 0);
     }
 
     void applicationAsksForTheContentsOfItsHelpFile() {

@@ -2,7 +2,15 @@
 // window's order (hour, day, month, year) with each stem's ten god, the
 // branch, its hidden stems and their gods, the day stem's stage of life and
 // the nayin; below them the luck start counted in days beside the main
-// window's start age.
+// window's start age, with a sentence on the two figures and a link to the
+// help's section on them.
+//
+// chart, birth, start age -> TabulateDetailed (the core's table) -> the cells
+//   -> copied: the chart's text as korvilen-chart prints it, and an HTML table
+//
+// Its context menu (a right click anywhere on it, the menu key, Shift+F10)
+// offers its own actions: the whole detailed chart copied (Ctrl+C, wherever
+// the focus is), one cell copied, the help (F1).
 //
 // Modeless and owned by the main window, which fills it after each
 // calculation. The layout lives in Unit_Detail.ui: the table with its own
@@ -19,10 +27,14 @@
 #include "readings/years.h"
 
 #include <QDialog>
+#include <QList>
 #include <QString>
 
 #include <memory>
 #include <optional>
+
+class QAction;
+class QPoint;
 
 namespace Ui {
 class TDetail;
@@ -51,6 +63,21 @@ public:
     // "Подробная карта — <name>, 15 мая 1980, …".
     static QString Title(const ChartInput& birth, const QString& name = {});
 
+    // The window's context menu, in its order: "Копировать подробную карту"
+    // (Ctrl+C), "Копировать ячейку", "Справка" (F1).
+    QList<QAction*> ContextMenuActions() const;
+
+    // The chart on the clipboard, as "Копировать подробную карту" puts it
+    // there: as text, the input line, then the detailed chart as
+    // korvilen-chart prints it; as HTML, the title and the table as the
+    // window shows it, with the luck start below. Both empty without a chart.
+    QString DetailedText() const;
+    QString DetailedHtml() const;
+
+    // The help's topics: the detailed chart, and the luck start counted in days.
+    static inline const QString HelpTopic = QStringLiteral("detailed");
+    static inline const QString LuckHelpTopic = QStringLiteral("luckdays");
+
     // The table's row captions, top to bottom.
     static QStringList RowCaptions();
     // Its column captions, left to right: "ЧАС", "ДЕНЬ", "МЕСЯЦ", "ГОД".
@@ -63,10 +90,22 @@ private:
     void SetUpTable();
     void SetUpPages();
     void GrowToPage();
+    void SetUpActions();
+    void ShowMenu(const QPoint& globalPos);
+    void CopyChart();
+    void CopyCell();
     void FitToTable();
 
     std::unique_ptr<Ui::TDetail> ui_;
     bool placed_ = false;  // centred on the screen at its first showing
+    // What the window shows, for its copy.
+    std::optional<DetailedChart> chart_;
+    ChartInput birth_{};
+    QString startAge_;
+    QString name_;
+    QAction* copyAction_ = nullptr;
+    QAction* copyCellAction_ = nullptr;
+    QAction* helpAction_ = nullptr;
 };
 
 }  // namespace korvilen::ui

@@ -175,9 +175,12 @@ void TMainForm::ConnectHandlers() {
         auto* button = qobject_cast<QPushButton*>(Widget(ElementButton(d.element)));
         connect(button, &QPushButton::clicked, this, [this, e = d.element] { ElementButtonClick(e); });
     }
-    // As on every desktop: F1 opens the help, Return presses the focused button.
+    // As on every desktop: F1 opens the help, Return presses the focused
+    // button; and Return in a list calculates, as "Произвести расчет" does.
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, &TMainForm::Button4Click);
     PressButtonsOnReturn(*this);
+    for (QComboBox* list : {ui_->ComboBox1, ui_->ComboBox2, ui_->ComboBox3, ui_->ComboBox4, ui_->ComboBox5})
+        PressOnReturn(*list, *ui_->Button2);
 }
 
 void TMainForm::SetUpChartActions() {
