@@ -55,8 +55,13 @@ void Cell(std::string& out, std::string_view text, std::size_t width) {
     for (std::size_t n = CodePoints(text); n < width; ++n) out += ' ';
 }
 
-// Columns a text takes in a terminal: the Chinese characters (U+3000 to
-// U+9FFF, three bytes beginning E3 to E9) take two.
+void TrimLine(std::string& out) {
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    out += '\n';
+}
+
+}  // namespace
+
 std::size_t Columns(std::string_view utf8) noexcept {
     std::size_t n = 0;
     for (char c : utf8) {
@@ -71,24 +76,13 @@ void WideCell(std::string& out, std::string_view text, std::size_t width) {
     for (std::size_t n = Columns(text); n < width; ++n) out += ' ';
 }
 
-// "Прямая печать (正印)"
-void AppendTerm(std::string& out, const Term& t) {
-    out += t.ru;
-    out += " (";
-    out += t.hanzi;
-    out += ')';
-}
-
-void TrimLine(std::string& out) {
-    while (!out.empty() && out.back() == ' ') out.pop_back();
-    out += '\n';
-}
+namespace {
 
 // "15 мая 1980", as the window's date lists show it.
 void AppendDate(std::string& out, const ChartInput& in) {
     out += std::to_string(in.day);
     out += ' ';
-    if (in.month >= 1 && in.month <= 12) out += MonthGenitives[in.month - 1];
+    if (in.month >= 1 && in.month <= 12) out += MonthGenitiveTable[in.month - 1];
     out += ' ';
     out += std::to_string(in.year);
 }
@@ -141,13 +135,7 @@ std::string DetailLineCaption(DetailLine line) {
         {NayinTerm.ru, &NayinTerm},
     }};
     const CaptionRow& row = captions[static_cast<std::size_t>(line)];
-    std::string caption(row.words);
-    if (row.term) {
-        caption += " (";
-        caption += row.term->hanzi;
-        caption += ')';
-    }
-    return caption;
+    return row.term ? TermText(row.words, row.term->hanzi) : std::string(row.words);
 }
 
 DetailedTable TabulateDetailed(const DetailedChart& d) {
@@ -159,11 +147,6 @@ DetailedTable TabulateDetailed(const DetailedChart& d) {
         text += NameOf(row.label);
         text += " — ";
         AppendTerm(text, god);
-        return text;
-    };
-    const auto term = [](const Term& t) {
-        std::string text;
-        AppendTerm(text, t);
         return text;
     };
     const auto at = [](DetailedTable& t, DetailLine line, std::size_t pillar) -> std::vector<std::string>& {
@@ -179,8 +162,8 @@ DetailedTable TabulateDetailed(const DetailedChart& d) {
         at(table, DetailLine::Branch, i).push_back(std::string(zhi.glyph) + ' ' + std::string(NameOf(zhi.label)));
         for (const HiddenStem& h : p.Hidden())
             at(table, DetailLine::HiddenStems, i).push_back(stemWithGod(h.gan, Describe(h.god)));
-        at(table, DetailLine::Stage, i).push_back(term(Describe(p.stage)));
-        at(table, DetailLine::Nayin, i).push_back(term(p.nayin.name));
+        at(table, DetailLine::Stage, i).push_back(TermText(Describe(p.stage)));
+        at(table, DetailLine::Nayin, i).push_back(TermText(p.nayin.name));
     }
     return table;
 }

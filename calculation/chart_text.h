@@ -19,11 +19,6 @@ inline constexpr std::array<std::string_view, 12> HourListTexts{
     "0:00—1:00", "1:00—3:00", "3:00—5:00", "5:00—7:00", "7:00—9:00", "9:00—11:00",
     "11:00—13:00", "13:00—15:00", "15:00—17:00", "17:00—19:00", "19:00—21:00", "21:00—23:00"};
 
-// The months as a date names them ("15 мая 1980"), January first.
-inline constexpr std::array<std::string_view, 12> MonthGenitives{
-    "января", "февраля", "марта", "апреля", "мая", "июня",
-    "июля", "августа", "сентября", "октября", "ноября", "декабря"};
-
 // The input row as the window's lists show it:
 // "Дата рождения: 15 мая 1980   Время рождения: 9:00—11:00   Пол: Ж"
 // (without a line end).
@@ -74,6 +69,12 @@ DetailedTable TabulateDetailed(const DetailedChart& detail);
 // the lines of its column under their captions, then the luck start counted
 // in days beside `startAge`, the start age the window shows.
 void AppendDetailedText(std::string& out, const DetailedChart& detail, std::string_view startAge);
+
+// Columns a text takes in a terminal: the Chinese characters (U+3000 to
+// U+9FFF, three bytes beginning E3 to E9) take two.
+std::size_t Columns(std::string_view utf8) noexcept;
+// Appends text and pads it with spaces to width columns.
+void WideCell(std::string& out, std::string_view text, std::size_t width);
 
 // "29 дней", "1 день", "3 дня".
 std::string DaysText(int days);

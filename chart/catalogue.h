@@ -144,6 +144,11 @@ void YearLine(TextBuffer& out, int y, std::chrono::year_month_day first,
               std::chrono::year_month_day last);
 Colour YearColour(int y) noexcept;
 
+// The calendar months in the genitive, as a date in words takes them: "15 мая".
+inline constexpr std::array<std::string_view, 12> MonthGenitiveTable{
+    "января", "февраля", "марта", "апреля", "мая", "июня",
+    "июля", "августа", "сентября", "октября", "ноября", "декабря"};
+
 // "5.02.1923": day without a leading zero, two-digit month, four-digit year.
 void FormatDate(TextBuffer& out, std::chrono::year_month_day d);
 

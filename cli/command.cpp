@@ -1,18 +1,20 @@
 // The command line: one chart as text or JSON, the batch, the help, the version.
 #include <vector>
 
+#include "calculation/years_text.h"
 #include "cli/chart_cli.h"
 
 namespace korvilen::cli {
 namespace {
 
 constexpr std::string_view HelpText =
-    "Usage: korvilen-chart [--json] DAY MONTH YEAR HOUR SEX\n"
-    "       korvilen-chart [--json] [--later] --clock HH:MM --zone ZONE --longitude LON\n"
-    "                      DAY MONTH YEAR SEX\n"
-    "       korvilen-chart [--json] [--later] --clock HH:MM --place NAME DAY MONTH YEAR SEX\n"
-    "       korvilen-chart --batch < lines\n"
-    "       korvilen-chart --batch --clock [--later] < lines\n"
+    "Usage: korvilen-chart [--json] [--years FROM-TO] DAY MONTH YEAR HOUR SEX\n"
+    "       korvilen-chart [--json] [--years FROM-TO] [--later] --clock HH:MM\n"
+    "                      --zone ZONE --longitude LON DAY MONTH YEAR SEX\n"
+    "       korvilen-chart [--json] [--years FROM-TO] [--later] --clock HH:MM\n"
+    "                      --place NAME DAY MONTH YEAR SEX\n"
+    "       korvilen-chart --batch [--extended] [--years FROM-TO] < lines\n"
+    "       korvilen-chart --batch --clock [--extended] [--years FROM-TO] [--later] < lines\n"
     "       korvilen-chart --version\n"
     "\n"
     "Computes the Korvilen (BaZi) birth chart of one birth and prints it as\n"
@@ -24,7 +26,7 @@ constexpr std::string_view HelpText =
     "(with \"color\" where the chart sets it) or {\"picture\":\"GAN_06\"}.\n"
     "\n"
     "--extended, with --json or --batch, adds the detailed chart as the last\n"
-    "member of each chart's object:\n"
+    "member of each chart's object (only the members of --years follow it):\n"
     "  \"extended\":{\"pillars\":{\"hour\":P,\"day\":P,\"month\":P,\"year\":P},\n"
     "              \"luck_start\":{\"days\":29,\"years\":9,\"months\":8,\"ru\":\"9 лет 8 мес.\"}}\n"
     "where each pillar P is\n"
@@ -37,6 +39,37 @@ constexpr std::string_view HelpText =
     "stage of life in the branch and the pillar's nayin; \"ru\" holds the Russian\n"
     "names. luck_start counts the days from the birth to the edge of its solar\n"
     "month in the direction of the luck pillars, three days to a year.\n"
+    "\n"
+    "--years FROM-TO (or --years YEAR), years within 1924-2100, adds the chart\n"
+    "in time: the eight luck pillars in dates (pillar k begins at the birth\n"
+    "date plus the luck start counted in days plus 10(k-1) years, and ends\n"
+    "where pillar k+1 begins), the relations among the chart's own pillars,\n"
+    "and the pillar of each year of the range with its ten god, hidden stems\n"
+    "and relations. A year begins at the start of spring (from the program's\n"
+    "table for 1924-2007, about 4 February otherwise). The luck pillar of a\n"
+    "year is the one in force on its first day (0 for none: before the first\n"
+    "begins, after the eighth ends); when another begins later within that\n"
+    "year, it is the year's next luck pillar, and the year's relations are\n"
+    "with both. The text gets a section after the detailed chart; the JSON\n"
+    "(--json or --batch) gets three last members:\n"
+    "  \"luck_pillars\":[{\"index\":1,\"stem\":\"庚\",\"branch\":\"辰\",\"from\":\"1983-09-15\",\n"
+    "    \"to\":\"1993-09-15\",\"age\":{\"years\":3,\"months\":4},\"stem_god\":\"食神\",\n"
+    "    \"relations\":[R,...],\"ru\":{\"pillar\":\"Гэн-Чэнь\",\"stem\":...,\"branch\":...,\n"
+    "    \"stem_god\":...,\"age\":\"3 года 4 мес.\"}},... 8 in all],\n"
+    "  \"relations\":[{\"kind\":\"combination\",\"a\":\"year\",\"b\":\"month\",\"pair\":\"巳申\"},...],\n"
+    "  \"years\":[{\"year\":2026,\"stem\":\"丙\",\"branch\":\"午\",\"start\":\"2026-02-04\",\n"
+    "    \"start_exact\":false,\"stem_god\":\"偏印\",\"hidden\":[...],\"luck_pillar\":5,\n"
+    "    \"next_luck_pillar\":0,\"relations\":[R,...],\"ru\":{\"pillar\":\"Бин-У\",...,\n"
+    "    \"start\":\"около 4 февраля\"}},...]\n"
+    "where each relation R of a pillar with the chart is\n"
+    "  {\"kind\":\"clash\",\"with\":\"day\",\"pair\":\"子午\"}\n"
+    "kind: clash, combination, harm, punishment, trio (two branches of one\n"
+    "trio, or with three characters in \"pair\" the whole trio, whose pillars\n"
+    "are \"with\" and \"and\", or in the chart's own \"a\", \"b\" and \"c\"),\n"
+    "stem_combination, stem_clash; with: year, month, day, hour (the chart's\n"
+    "pillars), luck (the year's luck_pillar), next_luck (its next_luck_pillar).\n"
+    "\"pair\" gives the characters in the order of the books' lists (子午,\n"
+    "never 午子).\n"
     "\n"
     "  DAY    1-31         MONTH  1-12         YEAR  1924-2007\n"
     "  HOUR   1-12: the two-hour period of birth, 1 = 0:00—1:00,\n"
@@ -78,12 +111,13 @@ constexpr std::string_view HelpText =
 
 // The same in Russian, for a Russian locale (HelpLanguageOf).
 constexpr std::string_view HelpTextRu =
-    "Вызов: korvilen-chart [--json] ДЕНЬ МЕСЯЦ ГОД ЧАС ПОЛ\n"
-    "       korvilen-chart [--json] [--later] --clock ЧЧ:ММ --zone ПОЯС --longitude ДОЛГОТА\n"
-    "                      ДЕНЬ МЕСЯЦ ГОД ПОЛ\n"
-    "       korvilen-chart [--json] [--later] --clock ЧЧ:ММ --place МЕСТО ДЕНЬ МЕСЯЦ ГОД ПОЛ\n"
-    "       korvilen-chart --batch < строки\n"
-    "       korvilen-chart --batch --clock [--later] < строки\n"
+    "Вызов: korvilen-chart [--json] [--years ОТ-ДО] ДЕНЬ МЕСЯЦ ГОД ЧАС ПОЛ\n"
+    "       korvilen-chart [--json] [--years ОТ-ДО] [--later] --clock ЧЧ:ММ\n"
+    "                      --zone ПОЯС --longitude ДОЛГОТА ДЕНЬ МЕСЯЦ ГОД ПОЛ\n"
+    "       korvilen-chart [--json] [--years ОТ-ДО] [--later] --clock ЧЧ:ММ\n"
+    "                      --place МЕСТО ДЕНЬ МЕСЯЦ ГОД ПОЛ\n"
+    "       korvilen-chart --batch [--extended] [--years ОТ-ДО] < строки\n"
+    "       korvilen-chart --batch --clock [--extended] [--years ОТ-ДО] [--later] < строки\n"
     "       korvilen-chart --version\n"
     "\n"
     "Рассчитывает карту рождения Ба Цзы, как программа «Корвилен», и выводит ее\n"
@@ -96,7 +130,7 @@ constexpr std::string_view HelpTextRu =
     "(с \"color\", где карта задает цвет) или {\"picture\":\"GAN_06\"}.\n"
     "\n"
     "--extended вместе с --json или --batch добавляет подробную карту последним\n"
-    "полем объекта каждой карты:\n"
+    "полем объекта каждой карты (после него — только поля --years):\n"
     "  \"extended\":{\"pillars\":{\"hour\":P,\"day\":P,\"month\":P,\"year\":P},\n"
     "              \"luck_start\":{\"days\":29,\"years\":9,\"months\":8,\"ru\":\"9 лет 8 мес.\"}}\n"
     "где каждый столп P —\n"
@@ -109,6 +143,34 @@ constexpr std::string_view HelpTextRu =
     "дня в ветви и На Инь столпа; в \"ru\" — русские названия. luck_start считает\n"
     "дни от рождения до границы солнечного месяца в направлении столпов удачи,\n"
     "три дня — один год.\n"
+    "\n"
+    "--years ОТ-ДО (или --years ГОД), годы от 1924 до 2100, добавляет карту во\n"
+    "времени: восемь столпов удачи по датам (столп k начинается в день рождения\n"
+    "плюс начало по дням плюс 10(k-1) лет и действует до начала столпа k+1),\n"
+    "отношения между столпами самой карты и столп каждого года с божеством,\n"
+    "скрытыми стволами и отношениями. Год начинается в начало весны (по таблице\n"
+    "программы для 1924–2007, иначе около 4 февраля). Столп удачи года — тот, что\n"
+    "действует в первый день года (0 — никакой: до начала первого, после конца\n"
+    "восьмого); если в течение года начинается следующий, он — next_luck_pillar,\n"
+    "и отношения года даются с обоими. В тексте появляется раздел после\n"
+    "подробной карты, в JSON (--json, --batch) — три последних поля:\n"
+    "  \"luck_pillars\":[{\"index\":1,\"stem\":\"庚\",\"branch\":\"辰\",\"from\":\"1983-09-15\",\n"
+    "    \"to\":\"1993-09-15\",\"age\":{\"years\":3,\"months\":4},\"stem_god\":\"食神\",\n"
+    "    \"relations\":[R,...],\"ru\":{\"pillar\":\"Гэн-Чэнь\",...,\"age\":\"3 года 4 мес.\"}},... 8],\n"
+    "  \"relations\":[{\"kind\":\"combination\",\"a\":\"year\",\"b\":\"month\",\"pair\":\"巳申\"},...],\n"
+    "  \"years\":[{\"year\":2026,\"stem\":\"丙\",\"branch\":\"午\",\"start\":\"2026-02-04\",\n"
+    "    \"start_exact\":false,\"stem_god\":\"偏印\",\"hidden\":[...],\"luck_pillar\":5,\n"
+    "    \"next_luck_pillar\":0,\"relations\":[R,...],\"ru\":{\"pillar\":\"Бин-У\",...,\n"
+    "    \"start\":\"около 4 февраля\"}},...]\n"
+    "где каждое отношение R столпа с картой —\n"
+    "  {\"kind\":\"clash\",\"with\":\"day\",\"pair\":\"子午\"}\n"
+    "kind: clash (Столкновение), combination (Соединение), harm (Вред),\n"
+    "punishment (Наказание), trio (Тройственный союз: две ветви одного союза или,\n"
+    "с тремя знаками в \"pair\", весь союз, чьи столпы — \"with\" и \"and\", а в\n"
+    "отношениях самой карты — \"a\", \"b\" и \"c\"), stem_combination (Соединение\n"
+    "стволов), stem_clash (Столкновение стволов); with: year, month, day, hour\n"
+    "(столпы карты), luck (luck_pillar года), next_luck (его next_luck_pillar).\n"
+    "\"pair\" — знаки в порядке списков книг (子午, а не 午子).\n"
     "\n"
     "  ДЕНЬ   1–31         МЕСЯЦ  1–12         ГОД  1924–2007\n"
     "  ЧАС    1–12: двухчасовой период рождения, 1 = 0:00—1:00,\n"
@@ -186,8 +248,15 @@ int RunCommand(std::span<const std::string_view> args, ByteSource& in, ByteSink&
     bool extended = false;
     std::vector<std::string_view> fields;
     ClockOptions clock;
+    bool yearsNext = false;  // --years was the last argument: its range follows
+    std::optional<std::string_view> yearsText;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
+        if (yearsNext) {
+            yearsText = a;
+            yearsNext = false;
+            continue;
+        }
         if (a == "--help" || a == "-h") {
             out.Write(help == HelpLanguage::Russian ? HelpTextRu : HelpText);
             return 0;
@@ -202,6 +271,10 @@ int RunCommand(std::span<const std::string_view> args, ByteSource& in, ByteSink&
             batch = true;
         } else if (a == "--extended") {
             extended = true;
+        } else if (a == "--years") {
+            yearsNext = true;
+        } else if (a.starts_with("--years=")) {
+            yearsText = a.substr(8);
         } else if (a == "--later") {
             clock.later = true;
         } else if (std::optional<std::string_view>* slot = ClockOption(clock, a)) {
@@ -225,18 +298,26 @@ int RunCommand(std::span<const std::string_view> args, ByteSource& in, ByteSink&
             fields.push_back(a);
         }
     }
+    std::optional<YearRange> years;
+    if (yearsNext || yearsText) {
+        if (yearsText) years = ParseYearRange(*yearsText);
+        if (!years) {
+            Say(err, "--years takes FROM-TO or YEAR within 1924-2100; see korvilen-chart --help");
+            return 2;
+        }
+    }
     if (extended && !json && !batch) {
         Say(err, "--extended goes with --json or --batch; see korvilen-chart --help");
         return 2;
     }
-    if (clock.Any()) return RunClockCommand(clock, fields, json, batch, extended, in, out, err);
+    if (clock.Any()) return RunClockCommand(clock, fields, json, batch, extended, years, in, out, err);
     if (batch) {
         if (!fields.empty()) {
             Say(err, "--batch reads its charts from standard input and takes no fields;"
                      " see korvilen-chart --help");
             return 2;
         }
-        return RunBatch(in, out, extended);
+        return RunBatch(in, out, extended, years);
     }
     if (fields.size() != 5) {
         Say(err, "expected DAY MONTH YEAR HOUR SEX; see korvilen-chart --help");
@@ -249,15 +330,22 @@ int RunCommand(std::span<const std::string_view> args, ByteSource& in, ByteSink&
     }
     CollectingView view;
     std::optional<DetailedChart> detail;
+    std::optional<ChartYears> chartYears;
     std::string text;
     // The text always carries the detailed chart; the JSON only with --extended.
-    const bool ok = extended || !json ? CalculateDetailed(*r.input, view, detail) : Calculate(*r.input, view);
+    const bool ok = years                 ? CalculateDetailed(*r.input, view, detail, chartYears)
+                    : extended || !json ? CalculateDetailed(*r.input, view, detail)
+                                        : Calculate(*r.input, view);
     if (json) {
         if (ok) {
             AppendChartJson(text, *r.input, view);
             if (extended) {
                 text.pop_back();  // the tail brings the closing brace
                 AppendExtendedTail(text, detail);
+            }
+            if (years) {
+                text.pop_back();
+                AppendYearsTail(text, chartYears, *years);
             }
         } else {
             AppendDateErrorJson(text, *r.input);
@@ -266,6 +354,10 @@ int RunCommand(std::span<const std::string_view> args, ByteSource& in, ByteSink&
         out.Write(text);
     } else if (ok) {
         AppendChartText(text, *r.input, view, detail);
+        if (years && chartYears) {
+            text += '\n';
+            AppendYearsText(text, *chartYears, *years);
+        }
         out.Write(text);
     } else {
         Say(err, DateErrorText());

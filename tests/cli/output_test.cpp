@@ -367,7 +367,7 @@ TEST(Command, RussianHelpMatchesTheEnglish) {
     ASSERT_EQ(RunCommand(args, none, ru, err, HelpLanguage::Russian), 0);
     EXPECT_EQ(err.text, "");
     EXPECT_EQ(en.text, Command({"--help"}).out);  // English unless asked
-    EXPECT_TRUE(ru.text.starts_with("Вызов: korvilen-chart [--json] ДЕНЬ МЕСЯЦ ГОД ЧАС ПОЛ\n")) << ru.text;
+    EXPECT_TRUE(ru.text.starts_with("Вызов: korvilen-chart [--json] [--years ОТ-ДО] ДЕНЬ МЕСЯЦ ГОД ЧАС ПОЛ\n")) << ru.text;
     for (const char* expected : {"ДЕНЬ   1–31", "ГОД  1924–2007", "1 = 0:00—1:00", "12 = 21:00—23:00",
                                  "Invalid argument to date encode.", "недопустимые данные для даты", "\u0416"})
         EXPECT_NE(ru.text.find(expected), std::string::npos) << expected;

@@ -850,6 +850,37 @@ def typography(help_raw, sections):
     check(contents == headed, f"contents {contents} against sections {headed}")
 
 
+def years_claims(h, chart):
+    """The page «Годы»: the luck pillars in dates, the span of years, the start of a year, the luck
+    pillars of a year, against korvilen-chart --years for the worked example."""
+    birth = ("15", "5", "1980", "6", "2")
+    obj = json.loads(run(chart, "--json", "--years", "1984-2026", *birth).stdout)
+    luck = obj["luck_pillars"]
+    years = {y["year"]: y for y in obj["years"]}
+    if h.said("у женщины, родившейся 15 мая 1980 года с 9:00 до 11:00, начало по дням — 3 года 4 месяца, и первый "
+              "столп удачи начинается 15 сентября 1983 года."):
+        check(luck[0]["age"] == {"years": 3, "months": 4} and luck[0]["from"] == "1983-09-15",
+              f"the first luck pillar in dates: {luck[0]['age']}, {luck[0]['from']}")
+    if h.said("Ниже — годы, выбранные в полях «от» и «до», любые в пределах 1924–2100."):
+        check([run(chart, "--json", "--years", span, *birth).returncode for span in ("1924-2100", "1923", "2101")]
+              == [0, 2, 2], "the span of years 1924-2100")
+    if h.said("для более поздних лет точного дня программа не знает и пишет «около 4 февраля»."):
+        check(years[2007]["start_exact"] and years[2007]["start"] == "2007-02-04", "the start of 2007")
+        check(not years[2008]["start_exact"] and years[2008]["ru"]["start"] == "около 4 февраля",
+              f"the start of 2008: {years[2008]['ru']['start']}")
+    if h.said("год 1984 — Цзя-Цзы (甲子), год 2026 — Бин-У (丙午)."):
+        check([(years[y]["stem"] + years[y]["branch"], years[y]["ru"]["pillar"]) for y in (1984, 2026)] ==
+              [("甲子", "Цзя-Цзы"), ("丙午", "Бин-У")], "the pillars of 1984 and 2026")
+    if h.said("у той же женщины в 2023 году — «4, с 15.09.2023 — 5», и отношения года показаны с обоими столпами, "
+              "каждый назван своим номером: «Наказание с ветвью столпа удачи 5 (子卯)»."):
+        y = years[2023]
+        check((y["luck_pillar"], y["next_luck_pillar"], luck[4]["from"]) == (4, 5, "2023-09-15"),
+              f"the luck pillars of 2023: {y['luck_pillar']}, {y['next_luck_pillar']}, {luck[4]['from']}")
+        text = run(chart, "--years", "2023", *birth).stdout
+        check("столп удачи 4, с 15.09.2023 — 5" in text and "Наказание с ветвью столпа удачи 5 (子卯)" in text,
+              "the text of 2023")
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--chart", required=True)
@@ -866,6 +897,7 @@ def main():
     calendar_claims(h, edges, firsts)
     example_claims(h, args.chart)
     detailed_claims(h, pillars)
+    years_claims(h, args.chart)
     typography(raw, sections)
 
     # Every date and year of the help is one that a claim has checked.

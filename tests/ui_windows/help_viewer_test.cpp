@@ -2,6 +2,7 @@
 // find; files that cannot be shown; where the file is looked for; quitting.
 #include "Unit_Main.h"
 #include "application.h"
+#include "detail_window.h"
 #include "help_viewer.h"
 #include "winhelp.h"
 
@@ -116,8 +117,10 @@ private slots:
             QVERIFY2(list.contains(named), qPrintable(key + QStringLiteral(" is not in the help's list of keys")));
         }
         HelpViewer viewer;
-        const QStringList answered = mainKeys + keysOf(viewer);
-        static const QRegularExpression ctrl(QStringLiteral("Ctrl\\+[A-Z0-9]+"));
+        TDetail detail;
+        const QStringList answered = mainKeys + keysOf(viewer) + keysOf(detail);
+        // Whole key names: Ctrl+Tab is not Ctrl+T, Ctrl+PgDown not Ctrl+P.
+        static const QRegularExpression ctrl(QStringLiteral("Ctrl\\+(?:Shift\\+)?[A-Z0-9][A-Za-z0-9]*"));
         for (auto m = ctrl.globalMatch(list); m.hasNext();) {
             const QString key = m.next().captured();
             QVERIFY2(answered.contains(key), qPrintable(key + QStringLiteral(" is in the help but no window answers it")));

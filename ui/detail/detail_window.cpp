@@ -4,6 +4,7 @@
 #include "calculation/chart_text.h"
 #include "dialog_fit.h"
 #include "ui_Unit_Detail.h"
+#include "years_page.h"
 #include "window_look.h"
 
 #include <QAbstractButton>
@@ -68,6 +69,13 @@ public:
     }
 };
 
+// A layout and the layouts inside it forget the sizes they keep.
+void InvalidateAll(QLayout& layout) {
+    layout.invalidate();
+    for (int i = 0; i < layout.count(); ++i)
+        if (QLayout* inner = layout.itemAt(i)->layout()) InvalidateAll(*inner);
+}
+
 }  // namespace
 
 QStringList TDetail::RowCaptions() {
@@ -103,8 +111,11 @@ TDetail::TDetail(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TD
     ui_->Label_LuckNote->setAccessibleName(ui_->Label_LuckNote->text().remove(QRegularExpression(QStringLiteral("<[^>]*>"))));
     connect(ui_->Label_LuckNote, &QLabel::linkActivated, this,
             [](const QString& link) { Guarded([&link] { Application::HelpTopic(link.mid(1)); }); });
+    ui_->Label_RelationsCaption->setBuddy(ui_->Label_Relations);
+    ui_->Label_Relations->setFocusPolicy(Qt::StrongFocus);
     connect(ui_->Button_Close, &QPushButton::clicked, this, &QDialog::close);
     SetUpActions();
+    SetUpPages();
     ShowChart(std::nullopt, {}, QString());
 }
 
@@ -213,6 +224,42 @@ void TDetail::SetUpTable() {
     if (auto* corner = t.findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) new CornerCell(*corner);
 }
 
+void TDetail::SetUpPages() {
+    // Ctrl+Tab and Ctrl+PgDown to the next page, Ctrl+Shift+Tab and Ctrl+PgUp
+    // to the one before, wherever the focus is: a table takes Ctrl+Tab for
+    // itself otherwise. The page's first field takes the focus.
+    // Shift+Tab comes as Backtab; the key is named as it is pressed.
+    const std::pair<QList<QKeySequence>, int> keys[] = {
+        {{QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, 1},
+        {{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+          QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+         -1},
+    };
+    for (const auto& [sequences, step] : keys) {
+        auto* shortcut = new QShortcut(this);
+        shortcut->setKeys(sequences);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] {
+            QTabWidget& tabs = *ui_->Tabs;
+            tabs.setCurrentIndex((tabs.currentIndex() + step + tabs.count()) % tabs.count());
+            tabs.currentWidget()->setFocus();
+        });
+    }
+    ui_->Page_Pillars->setFocusProxy(ui_->Table);
+    connect(ui_->Tabs, &QTabWidget::currentChanged, this, [this] { GrowToPage(); });
+}
+
+void TDetail::GrowToPage() {
+    // The page chosen gets the room it asks for, as far as the screen allows;
+    // the window does not shrink again when the user goes back.
+    ui_->Page_Years->updateGeometry();
+    ui_->Tabs->updateGeometry();
+    layout()->invalidate();
+    const QSize want = sizeHint().expandedTo(size());
+    if (want == size()) return;
+    resize(want);
+    FitOnScreen(*this);
+}
+
 QString TDetail::Title(const ChartInput& birth, const QString& name) {
     std::string summary;
     AppendBirthSummary(summary, birth);
@@ -267,6 +314,24 @@ void TDetail::ShowChart(const std::optional<DetailedChart>& chart, const ChartIn
     FitToTable();
 }
 
+void TDetail::ShowYears(const std::optional<ChartYears>& years) {
+    QStringList relations;
+    if (years) {
+        std::string text;
+        for (const Relation& r : years->relations) {
+            text.clear();
+            AppendChartRelationText(text, r);
+            relations << Q(text);
+        }
+        if (relations.isEmpty()) relations << QStringLiteral("нет");
+    }
+    ui_->Label_Relations->setText(relations.join(QLatin1Char('\n')));
+    ui_->Label_Relations->setAccessibleName(ui_->Label_RelationsCaption->text() + QLatin1Char(' ') +
+                                            relations.join(QStringLiteral("; ")));
+    ui_->Page_Years->ShowYears(years);
+    FitToTable();
+}
+
 void TDetail::FitToTable() {
     // Each column and row as wide and high as its texts, with some air; an
     // empty table keeps a readable width.
@@ -294,8 +359,10 @@ void TDetail::FitToTable() {
     const auto windowAround = [this, &t](QSize table) {
         t.setFixedSize(table);
         // Inner layouts first: the window's layout keeps the page's old hint otherwise.
-        ui_->Page_Pillars->layout()->invalidate();
+        InvalidateAll(*ui_->Page_Pillars->layout());  // the relations' row changes its height
         ui_->Page_Pillars->updateGeometry();
+        ui_->Page_Years->updateGeometry();
+        ui_->Tabs->updateGeometry();
         layout()->invalidate();
         return sizeHint();
     };

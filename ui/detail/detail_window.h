@@ -16,13 +16,15 @@
 // calculation. The layout lives in Unit_Detail.ui: the table with its own
 // column and row headers (one view: the headers scroll with the cells) and
 // the luck start below it make one page (Page_Pillars), above the window's
-// button row; the words come from the core's tables. The window takes the
+// button row; a second page, "Годы", has the chart in time (years_page.h).
+// The words come from the core's tables. The window takes the
 // size of its table, as far as the screen allows, and the table scrolls in
 // what the screen cannot show.
 #pragma once
 
 #include "calculation/collecting_view.h"
 #include "readings/detailed_chart.h"
+#include "readings/years.h"
 
 #include <QDialog>
 #include <QList>
@@ -53,6 +55,10 @@ public:
     void ShowChart(const std::optional<DetailedChart>& chart, const ChartInput& birth, const QString& startAge,
                    const QString& name = {});
 
+    // The chart in time of the same chart: its own relations below the
+    // table, and the page "Годы" (years_page.h); empty with the chart.
+    void ShowYears(const std::optional<ChartYears>& years);
+
     // "Подробная карта — 15 мая 1980, 9:00—11:00, женщина"; with a name,
     // "Подробная карта — <name>, 15 мая 1980, …".
     static QString Title(const ChartInput& birth, const QString& name = {});
@@ -82,6 +88,8 @@ protected:
 
 private:
     void SetUpTable();
+    void SetUpPages();
+    void GrowToPage();
     void SetUpActions();
     void ShowMenu(const QPoint& globalPos);
     void CopyChart();

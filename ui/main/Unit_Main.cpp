@@ -304,6 +304,7 @@ void TMainForm::FillDetail() {
     const auto* age = qobject_cast<VclLabel*>(Widget(WidgetId::Label_Age1));
     detail_->ShowChart(chart_ ? DescribeDetailed(state_) : std::nullopt, chart_.value_or(ChartInput{}),
                        age ? age->text() : QString());
+    detail_->ShowYears(chart_ ? DescribeYears(state_) : std::nullopt);
 }
 
 void TMainForm::SetUpBirthTimeAction() {
