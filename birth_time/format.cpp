@@ -32,7 +32,7 @@ void AppendAngle(std::string& out, double degrees, std::string_view positive, st
 void AppendDate(std::string& out, year_month_day date) {
     out += std::to_string(static_cast<unsigned>(date.day()));
     out += ' ';
-    out += MonthGenitives[static_cast<unsigned>(date.month()) - 1];
+    out += MonthGenitiveTable[static_cast<unsigned>(date.month()) - 1];
     out += ' ';
     out += std::to_string(static_cast<int>(date.year()));
 }

@@ -3,6 +3,7 @@
 // and the luck pillars.
 #include "calculation/chart_text.h"
 
+#include <algorithm>
 #include <array>
 
 #include "chart/catalogue.h"
@@ -54,8 +55,13 @@ void Cell(std::string& out, std::string_view text, std::size_t width) {
     for (std::size_t n = CodePoints(text); n < width; ++n) out += ' ';
 }
 
-// Columns a text takes in a terminal: the Chinese characters (U+3000 to
-// U+9FFF, three bytes beginning E3 to E9) take two.
+void TrimLine(std::string& out) {
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    out += '\n';
+}
+
+}  // namespace
+
 std::size_t Columns(std::string_view utf8) noexcept {
     std::size_t n = 0;
     for (char c : utf8) {
@@ -70,31 +76,32 @@ void WideCell(std::string& out, std::string_view text, std::size_t width) {
     for (std::size_t n = Columns(text); n < width; ++n) out += ' ';
 }
 
-// "Прямая печать (正印)"
-void AppendTerm(std::string& out, const Term& t) {
-    out += t.ru;
-    out += " (";
-    out += t.hanzi;
-    out += ')';
-}
+namespace {
 
-void TrimLine(std::string& out) {
-    while (!out.empty() && out.back() == ' ') out.pop_back();
-    out += '\n';
+// "15 мая 1980", as the window's date lists show it.
+void AppendDate(std::string& out, const ChartInput& in) {
+    out += std::to_string(in.day);
+    out += ' ';
+    if (in.month >= 1 && in.month <= 12) out += MonthGenitiveTable[in.month - 1];
+    out += ' ';
+    out += std::to_string(in.year);
 }
 
 }  // namespace
 
 void AppendInputLine(std::string& out, const ChartInput& in) {
     out += "Дата рождения: ";
-    out += std::to_string(in.day);
-    out += ' ';
-    if (in.month >= 1 && in.month <= 12) out += MonthGenitives[in.month - 1];
-    out += ' ';
-    out += std::to_string(in.year);
+    AppendDate(out, in);
     out += "   Время рождения: ";
     out += HourListText(in.hour);
     out += in.sex == 1 ? "   Пол: М" : "   Пол: Ж";
+}
+
+void AppendBirthSummary(std::string& out, const ChartInput& in) {
+    AppendDate(out, in);
+    out += ", ";
+    out += HourListText(in.hour);
+    out += in.sex == 1 ? ", мужчина" : ", женщина";
 }
 
 std::string DaysText(int days) {
@@ -110,60 +117,78 @@ std::string DaysText(int days) {
     return text;
 }
 
-void AppendDetailedText(std::string& out, const DetailedChart& d, std::string_view startAge) {
-    constexpr std::array<std::string_view, 4> headings{"ЧАС:", "ДЕНЬ:", "МЕСЯЦ:", "ГОД:"};  // by PillarPlace
-    constexpr std::size_t Caption = 36;
-    const auto caption = [&out](std::string_view words, const Term* term) {
-        out += "  ";
-        std::string text(words);
-        if (term) {
-            text += " (";
-            text += term->hanzi;
-            text += ')';
-        }
-        text += ':';
-        WideCell(out, text, Caption);
+std::string DetailLineCaption(DetailLine line) {
+    struct CaptionRow {
+        std::string_view words;
+        const Term* term;  // its characters follow in parentheses
     };
-    const auto glyph = [](int gan) { return GanTable[static_cast<std::size_t>(gan - 1)].glyph; };
+    constexpr std::array<CaptionRow, DetailLineCount> captions{{
+        {"Небесный ствол и его божество", &TenGodsTerm},
+        {"Земная ветвь", nullptr},
+        {HiddenStemsTerm.ru, &HiddenStemsTerm},
+        {"Стадия жизни ствола дня", &LifeStagesTerm},
+        {NayinTerm.ru, &NayinTerm},
+    }};
+    const CaptionRow& row = captions[static_cast<std::size_t>(line)];
+    return row.term ? TermText(row.words, row.term->hanzi) : std::string(row.words);
+}
 
-    out += "Подробная карта\n";
+DetailedTable TabulateDetailed(const DetailedChart& d) {
+    // "丙 Бин — Непрямая печать (偏印)"
+    const auto stemWithGod = [](int gan, const Term& god) {
+        const GanRow& row = GanTable[static_cast<std::size_t>(gan - 1)];
+        std::string text(row.glyph);
+        text += ' ';
+        text += NameOf(row.label);
+        text += " — ";
+        AppendTerm(text, god);
+        return text;
+    };
+    const auto at = [](DetailedTable& t, DetailLine line, std::size_t pillar) -> std::vector<std::string>& {
+        return t.cells[static_cast<std::size_t>(line)][pillar];
+    };
+
+    DetailedTable table;
     for (std::size_t i = 0; i < d.pillars.size(); ++i) {
         const PillarDetail& p = d.pillars[i];
         const ZhiRow& zhi = ZhiTable[static_cast<std::size_t>(p.zhi - 1)];
+        table.pillars[i] = std::string(GanTable[static_cast<std::size_t>(p.gan - 1)].glyph) + std::string(zhi.glyph);
+        at(table, DetailLine::Stem, i).push_back(stemWithGod(p.gan, p.stemGod ? Describe(*p.stemGod) : DayMaster));
+        at(table, DetailLine::Branch, i).push_back(std::string(zhi.glyph) + ' ' + std::string(NameOf(zhi.label)));
+        for (const HiddenStem& h : p.Hidden())
+            at(table, DetailLine::HiddenStems, i).push_back(stemWithGod(h.gan, Describe(h.god)));
+        at(table, DetailLine::Stage, i).push_back(TermText(Describe(p.stage)));
+        at(table, DetailLine::Nayin, i).push_back(TermText(p.nayin.name));
+    }
+    return table;
+}
+
+void AppendDetailedText(std::string& out, const DetailedChart& d, std::string_view startAge) {
+    const DetailedTable table = TabulateDetailed(d);
+    std::array<std::string, DetailLineCount> captions;
+    std::size_t width = 0;  // the widest caption and its colon, in terminal columns
+    for (std::size_t line = 0; line < DetailLineCount; ++line) {
+        captions[line] = DetailLineCaption(static_cast<DetailLine>(line)) + ':';
+        width = std::max(width, Columns(captions[line]));
+    }
+
+    out += "Подробная карта\n";
+    for (std::size_t pillar = 0; pillar < table.pillars.size(); ++pillar) {
         out += '\n';
-        out += headings[i];
-        out += ' ';
-        out += glyph(p.gan);
-        out += zhi.glyph;
+        out += PillarCaptions[pillar];
+        out += ": ";
+        out += table.pillars[pillar];
         out += '\n';
-        caption("Небесный ствол и его божество", nullptr);
-        out += glyph(p.gan);
-        out += "  ";
-        AppendTerm(out, p.stemGod ? Describe(*p.stemGod) : DayMaster);
-        out += '\n';
-        caption("Земная ветвь", nullptr);
-        out += zhi.glyph;
-        out += "  ";
-        out += zhi.label;
-        out += '\n';
-        bool first = true;
-        for (const HiddenStem& h : p.Hidden()) {
-            if (first)
-                caption(HiddenStemsTerm.ru, &HiddenStemsTerm);
-            else
-                out.append(Caption + 2, ' ');
-            first = false;
-            out += glyph(h.gan);
-            out += "  ";
-            AppendTerm(out, Describe(h.god));
-            out += '\n';
+        for (std::size_t line = 0; line < DetailLineCount; ++line) {
+            bool first = true;
+            for (const std::string& text : table.Cell(static_cast<DetailLine>(line), pillar)) {
+                out += "  ";
+                WideCell(out, first ? captions[line] : std::string_view(), width + 1);
+                first = false;
+                out += text;
+                out += '\n';
+            }
         }
-        caption("Стадия жизни ствола дня", &LifeStagesTerm);
-        AppendTerm(out, Describe(p.stage));
-        out += '\n';
-        caption(NayinTerm.ru, &NayinTerm);
-        AppendTerm(out, p.nayin.name);
-        out += '\n';
     }
     out += "\nНачало столпов удачи по дням: ";
     out += LuckStartText(d, startAge);
@@ -206,17 +231,16 @@ void AppendChartText(std::string& out, const ChartInput& in, const CollectingVie
     constexpr std::size_t RowCaption = 17;
     constexpr std::size_t PillarLabel = 15;  // then the character, two columns wide, and a gap
     struct PillarColumn {
-        std::string_view heading;
         W gan, ganImage, zhi, zhiImage;
     };
-    constexpr std::array<PillarColumn, 4> pillars{{
-        {"ЧАС:", W::Label_HourGan, W::Image_Hgan, W::Label_HourZhi, W::Image_Hzhi},
-        {"ДЕНЬ:", W::Label_DayGan, W::Image_Dgan, W::Label_DayZhi, W::Image_Dzhi},
-        {"МЕСЯЦ:", W::Label_Mgan, W::Image_Mgan, W::Label_Mzhi, W::Image_Mzhi},
-        {"ГОД:", W::Label_YSolarGan, W::Image_YSolarGan, W::Label_YSolarZhi, W::Image_YSolarZhi},
+    constexpr std::array<PillarColumn, 4> pillars{{  // in the order of PillarCaptions
+        {W::Label_HourGan, W::Image_Hgan, W::Label_HourZhi, W::Image_Hzhi},
+        {W::Label_DayGan, W::Image_Dgan, W::Label_DayZhi, W::Image_Dzhi},
+        {W::Label_Mgan, W::Image_Mgan, W::Label_Mzhi, W::Image_Mzhi},
+        {W::Label_YSolarGan, W::Image_YSolarGan, W::Label_YSolarZhi, W::Image_YSolarZhi},
     }};
     Cell(out, "", RowCaption);
-    for (const PillarColumn& p : pillars) Cell(out, p.heading, PillarLabel + 4);
+    for (const std::string_view caption : PillarCaptions) Cell(out, std::string(caption) + ':', PillarLabel + 4);
     TrimLine(out);
     const auto pillarRow = [&](std::string_view caption, bool stems) {
         Cell(out, caption, RowCaption);

@@ -67,6 +67,17 @@ bool CalculateDetailed(const ChartInput& in, CollectingView& view, std::optional
     return true;
 }
 
+bool CalculateDetailed(const ChartInput& in, CollectingView& view, std::optional<DetailedChart>& detail,
+                       std::optional<ChartYears>& years) {
+    detail.reset();
+    years.reset();
+    ChartState state;
+    if (!Run(in, view, state)) return false;
+    detail = DescribeDetailed(state);
+    years = DescribeYears(state);
+    return true;
+}
+
 std::string_view DateErrorText() noexcept {
     // The core's message, with the full stop the program's error box adds.
     static const std::string text = std::string(DateError().what()) + ".";

@@ -6,6 +6,7 @@
 
 #include "chart/view.h"
 #include "readings/detailed_chart.h"
+#include "readings/years.h"
 
 #include <array>
 #include <cstddef>
@@ -58,6 +59,10 @@ bool Calculate(const ChartInput& in, CollectingView& view);
 // The same, and the detailed chart of the same calculation (empty with the
 // view when the date is impossible).
 bool CalculateDetailed(const ChartInput& in, CollectingView& view, std::optional<DetailedChart>& detail);
+// The same, and the chart in time: the luck pillars in dates and what the
+// years read from (empty with the view when the date is impossible).
+bool CalculateDetailed(const ChartInput& in, CollectingView& view, std::optional<DetailedChart>& detail,
+                       std::optional<ChartYears>& years);
 
 // The text of the core's date error as the program shows it (with a full stop).
 std::string_view DateErrorText() noexcept;

@@ -116,6 +116,11 @@ constexpr std::optional<Element> ElementOfZhi(long n) noexcept {
     if (const auto z = Zhi(n)) return z->element;
     return std::nullopt;
 }
+// The name alone, a label's first word: "Бин" of "Бин (3) - ЯО".
+constexpr std::string_view NameOf(std::string_view label) noexcept { return label.substr(0, label.find(" (")); }
+static_assert(NameOf(GanTable[2].label) == "Бин" && NameOf(ZhiTable[4].label) == "Чэнь");
+static_assert(NameOf(GanTable[8].label) == "Жэнь" && NameOf(ZhiTable[6].label) == "У");
+
 // Odd stems and branches are yang, even ones yin.
 constexpr Polarity PolarityOf(long n) noexcept { return n % 2 != 0 ? Polarity::Yang : Polarity::Yin; }
 
@@ -138,6 +143,11 @@ constexpr Pillar YearPillar(int y) noexcept { return {Wrap(y - 3, 10), Wrap(y - 
 void YearLine(TextBuffer& out, int y, std::chrono::year_month_day first,
               std::chrono::year_month_day last);
 Colour YearColour(int y) noexcept;
+
+// The calendar months in the genitive, as a date in words takes them: "15 мая".
+inline constexpr std::array<std::string_view, 12> MonthGenitiveTable{
+    "января", "февраля", "марта", "апреля", "мая", "июня",
+    "июля", "августа", "сентября", "октября", "ноября", "декабря"};
 
 // "5.02.1923": day without a leading zero, two-digit month, four-digit year.
 void FormatDate(TextBuffer& out, std::chrono::year_month_day d);

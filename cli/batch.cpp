@@ -43,12 +43,13 @@ private:
 
 }  // namespace
 
-int RunBatch(ByteSource& src, ByteSink& sink, bool extended) {
+int RunBatch(ByteSource& src, ByteSink& sink, bool extended, std::optional<YearRange> years) {
     LineReader reader(src);
     Output out(sink);
     CollectingView view;
     std::optional<DetailedChart> detail;
-    std::string tail;  // the extended member, kept for its capacity
+    std::optional<ChartYears> chartYears;
+    std::string tail;  // the extended and the years' members, kept for its capacity
     std::string error;
     std::size_t lineNumber = 0;
     int status = 0;
@@ -62,13 +63,18 @@ int RunBatch(ByteSource& src, ByteSink& sink, bool extended) {
         }
         const ParseResult r = line->tooLong ? ParseResult{std::nullopt, std::string(TooLongError)}
                                             : ParseLine(line->text);
-        if (r.input && (extended ? CalculateDetailed(*r.input, view, detail) : Calculate(*r.input, view))) {
+        const bool ok = r.input && (years      ? CalculateDetailed(*r.input, view, detail, chartYears)
+                                    : extended ? CalculateDetailed(*r.input, view, detail)
+                                               : Calculate(*r.input, view));
+        if (ok) {
             char* p = out.Room(ChartJsonBound(view) + 1);
             p = WriteChartJson(p, *r.input, view);
-            if (extended) {
-                out.Commit(p - 1);  // the tail brings the closing brace
+            if (extended || years) {
+                out.Commit(p - 1);  // the tails bring the closing brace
                 tail.clear();
-                AppendExtendedTail(tail, detail);
+                if (extended) AppendExtendedTail(tail, detail);
+                if (extended && years) tail.pop_back();
+                if (years) AppendYearsTail(tail, chartYears, *years);
                 p = out.Room(tail.size() + 1);
                 p = std::copy(tail.begin(), tail.end(), p);
             }
@@ -92,6 +98,8 @@ int RunBatch(ByteSource& src, ByteSink& sink, bool extended) {
     out.Flush();
     return status;
 }
+
+int RunBatch(ByteSource& src, ByteSink& sink, bool extended) { return RunBatch(src, sink, extended, std::nullopt); }
 
 int RunBatch(ByteSource& src, ByteSink& sink) { return RunBatch(src, sink, false); }
 

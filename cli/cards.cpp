@@ -2,6 +2,7 @@
 #include "cards/exchange.h"
 #include "cards/fold.h"
 #include "cards/store.h"
+#include "calculation/years_text.h"
 #include "cli/chart_cli.h"
 
 #include <vector>
@@ -34,8 +35,10 @@ std::vector<const cards::Card*> Named(const std::vector<cards::Card>& all, std::
 // chart of its clock entry, converted as --clock converts it, with the steps;
 // where the time-zone database now says otherwise than when the card was
 // saved, a line on the error output says so. An entry the database no longer
-// converts leaves the chart the card kept.
-int PrintCard(const cards::Card& card, bool json, bool extended, ByteSink& out, ByteSink& err) {
+// converts leaves the chart the card kept. With years, the chart in time
+// follows as for a chart given by its fields.
+int PrintCard(const cards::Card& card, bool json, bool extended, std::optional<YearRange> years, ByteSink& out,
+              ByteSink& err) {
     ChartInput birth = card.birth;
     std::optional<birth_time::BirthTimeResult> clock;
     if (card.clock) {
@@ -51,8 +54,10 @@ int PrintCard(const cards::Card& card, bool json, bool extended, ByteSink& out, 
     }
     CollectingView view;
     std::optional<DetailedChart> detail;
+    std::optional<ChartYears> chartYears;
     // A stored card is a good chart: its date was checked when it was saved.
-    if (!CalculateDetailed(birth, view, detail)) return 1;
+    if (!(years ? CalculateDetailed(birth, view, detail, chartYears) : CalculateDetailed(birth, view, detail)))
+        return 1;
     std::string text;
     if (json) {
         AppendChartJson(text, birth, view);
@@ -65,6 +70,10 @@ int PrintCard(const cards::Card& card, bool json, bool extended, ByteSink& out, 
         if (extended) {
             text.pop_back();
             AppendExtendedTail(text, detail);
+        }
+        if (years) {
+            text.pop_back();
+            AppendYearsTail(text, chartYears, *years);
         }
         text.pop_back();  // the card goes in as the last member
         text += ",\"card\":";
@@ -79,6 +88,10 @@ int PrintCard(const cards::Card& card, bool json, bool extended, ByteSink& out, 
             text += '\n';
         }
         AppendChartText(text, birth, view, detail);
+        if (years && chartYears) {
+            text += '\n';
+            AppendYearsText(text, *chartYears, *years);
+        }
     }
     out.Write(text);
     return 0;
@@ -89,7 +102,7 @@ int PrintCard(const cards::Card& card, bool json, bool extended, ByteSink& out, 
 std::optional<int> RunCardsCommand(std::span<const std::string_view> args, ByteSink& out, ByteSink& err,
                                    const cards::Environment& env) {
     bool list = false, json = false, extended = false, others = false;
-    std::optional<std::string_view> name;
+    std::optional<std::string_view> name, yearsText;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--cards") {
             list = true;
@@ -103,19 +116,32 @@ std::optional<int> RunCardsCommand(std::span<const std::string_view> args, ByteS
             json = true;
         } else if (args[i] == "--extended") {
             extended = true;
+        } else if (args[i] == "--years") {
+            yearsText = i + 1 < args.size() ? args[++i] : std::string_view();
+        } else if (args[i].starts_with("--years=")) {
+            yearsText = args[i].substr(8);
         } else {
             others = true;
         }
     }
     if (!list && !name) return std::nullopt;
     if (others) {
-        Say(err, "--cards and --card NAME take no other arguments but --json and --extended;"
+        Say(err, "--cards and --card NAME take no other arguments but --json, --extended and --years;"
                  " see korvilen-chart --help");
         return 2;
     }
-    if ((list && name) || (list && (json || extended)) || (extended && !json)) {
-        Say(err, "use --cards alone, or --card NAME with --json (and --extended); see korvilen-chart --help");
+    if ((list && name) || (list && (json || extended || yearsText)) || (extended && !json)) {
+        Say(err, "use --cards alone, or --card NAME with --json (and --extended) or --years;"
+                 " see korvilen-chart --help");
         return 2;
+    }
+    std::optional<YearRange> years;
+    if (yearsText) {
+        years = ParseYearRange(*yearsText);
+        if (!years) {
+            Say(err, "--years takes FROM-TO or YEAR within 1924-2100; see korvilen-chart --help");
+            return 2;
+        }
     }
     const std::optional<std::string> path = cards::CardsFilePath(env);
     if (!path) {
@@ -150,7 +176,7 @@ std::optional<int> RunCardsCommand(std::span<const std::string_view> args, ByteS
         Say(err, text);
         return 1;
     }
-    return PrintCard(*found.front(), json, extended, out, err);
+    return PrintCard(*found.front(), json, extended, years, out, err);
 }
 
 }  // namespace korvilen::cli

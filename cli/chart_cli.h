@@ -19,6 +19,7 @@
 #include "cards/location.h"
 #include "calculation/collecting_view.h"
 #include "readings/detailed_chart.h"
+#include "readings/years.h"
 
 namespace korvilen::cli {
 
@@ -53,6 +54,19 @@ void AppendLineErrorJson(std::string& out, std::size_t lineNumber, std::string_v
 // object, with the object's closing brace: it takes the place of the closing
 // brace that AppendChartJson and WriteChartJson end with.
 void AppendExtendedTail(std::string& out, const std::optional<DetailedChart>& detail);
+
+// "key":"value", "key":number
+void AppendJsonMember(std::string& out, std::string_view key, std::string_view value);
+void AppendJsonNumber(std::string& out, std::string_view key, int value);
+// [{"stem":"辛","god":"比肩","ru":{"stem":"Синь (8) - ИМ","god":"Друг"}}]
+void AppendHiddenStemsJson(std::string& out, std::span<const HiddenStem> hidden);
+
+// --years FROM-TO or --years YEAR, within 1924-2100.
+std::optional<YearRange> ParseYearRange(std::string_view text) noexcept;
+// ,"luck_pillars":[...],"relations":[...],"years":[...]} -- the chart in
+// time as the last members of a chart's object, with the object's closing
+// brace, in place of the closing brace of the object written so far.
+void AppendYearsTail(std::string& out, const std::optional<ChartYears>& years, YearRange range);
 
 // Where bytes come from and go to; the command uses file descriptors, tests
 // and fuzzing use memory.
@@ -133,6 +147,8 @@ private:
 int RunBatch(ByteSource& src, ByteSink& sink);
 // The same with the detailed chart added to each chart when extended (--extended).
 int RunBatch(ByteSource& src, ByteSink& sink, bool extended);
+// And with the chart in time for a range of years (--years).
+int RunBatch(ByteSource& src, ByteSink& sink, bool extended, std::optional<YearRange> years);
 
 // A birth as a clock time at a place: --clock HH:MM with --zone ZONE and
 // --longitude LON (or --place NAME), --later; or --batch --clock.
@@ -144,9 +160,11 @@ struct ClockOptions {
 };
 // Checks the options and fields (DAY MONTH YEAR SEX) and writes the steps and
 // the chart, as text or JSON; or runs the batch of lines of seven fields
-// DAY MONTH YEAR HH:MM ZONE LONGITUDE SEX. Returns the exit status.
+// DAY MONTH YEAR HH:MM ZONE LONGITUDE SEX; with `years`, the chart in time
+// follows as for any chart. Returns the exit status.
 int RunClockCommand(const ClockOptions& options, std::span<const std::string_view> fields, bool json,
-                    bool batch, bool extended, ByteSource& in, ByteSink& out, ByteSink& err);
+                    bool batch, bool extended, std::optional<YearRange> years, ByteSource& in, ByteSink& out,
+                    ByteSink& err);
 // The batch of lines of seven fields; each chart's JSON gains "birth_time".
 int RunClockBatch(ByteSource& src, ByteSink& sink, bool extended, bool later);
 // {"clock":"07:30","zone":"Europe/Moscow","abbreviation":"MSD",...,"notes":[...]}
@@ -161,9 +179,16 @@ void Say(ByteSink& err, std::string_view a, std::string_view b = {});
 std::optional<int> RunCardsCommand(std::span<const std::string_view> args, ByteSink& out, ByteSink& err,
                                    const cards::Environment& env = cards::ProcessEnvironment);
 
+// The language of --help, as the manual pages are: Russian where the
+// locale's language is Russian (the first of LC_ALL, LC_MESSAGES and LANG
+// that is set and not empty begins with "ru"), English otherwise. The charts
+// are Russian whatever the locale.
+enum class HelpLanguage { English, Russian };
+HelpLanguage HelpLanguageOf(const char* lcAll, const char* lcMessages, const char* lang) noexcept;
+
 // The whole command; args without the program name. Writes to out and err,
 // returns the exit status (0 done, 1 bad input or date, 2 wrong usage).
 int RunCommand(std::span<const std::string_view> args, ByteSource& in, ByteSink& out,
-               ByteSink& err);
+               ByteSink& err, HelpLanguage help = HelpLanguage::English);
 
 }  // namespace korvilen::cli

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "calculation/years_text.h"
 #include "cli/chart_cli.h"
 #include "places/places.h"
 
@@ -160,18 +161,38 @@ bool IsFieldError(ErrorKind k) noexcept {
     return k == ErrorKind::UnknownZone || k == ErrorKind::BadLongitude || k == ErrorKind::BadClock;
 }
 
-// {"in":[...],"widgets":{...},"element_button":...,"birth_time":{...}} and
-// the extended member when asked.
+// What a chart given by clock time is asked to carry besides the chart.
+struct ClockTails {
+    bool extended = false;
+    std::optional<YearRange> years;
+};
+
+// Calculates the chart of `in` with what `tails` asks for, as for a chart
+// given by its period; false for a date that does not exist.
+bool CalculateFor(const ChartInput& in, const ClockTails& tails, bool withDetail, CollectingView& view,
+                  std::optional<DetailedChart>& detail, std::optional<ChartYears>& chartYears) {
+    if (tails.years) return CalculateDetailed(in, view, detail, chartYears);
+    if (tails.extended || withDetail) return CalculateDetailed(in, view, detail);
+    return Calculate(in, view);
+}
+
+// {"in":[...],"widgets":{...},"element_button":...,"birth_time":{...}}, then
+// the extended and the years' members when asked.
 void AppendClockChartJson(std::string& out, const BirthTimeResult& r, const ChartInput& in,
-                          const CollectingView& view, const std::optional<DetailedChart>* detail) {
+                          const CollectingView& view, const ClockTails& tails,
+                          const std::optional<DetailedChart>& detail, const std::optional<ChartYears>& chartYears) {
     AppendChartJson(out, in, view);
     out.pop_back();  // the birth time goes before the closing brace
     out += ",\"birth_time\":";
     AppendBirthTimeJson(out, r);
     out += '}';
-    if (detail) {
+    if (tails.extended) {
         out.pop_back();  // the tail brings the closing brace
-        AppendExtendedTail(out, *detail);
+        AppendExtendedTail(out, detail);
+    }
+    if (tails.years) {
+        out.pop_back();
+        AppendYearsTail(out, chartYears, *tails.years);
     }
 }
 
@@ -260,10 +281,11 @@ void AppendBirthTimeJson(std::string& out, const BirthTimeResult& r) {
     out += "]}";
 }
 
-int RunClockBatch(ByteSource& src, ByteSink& sink, bool extended, bool later) {
+int RunClockBatch(ByteSource& src, ByteSink& sink, const ClockTails& tails, bool later) {
     LineReader reader(src);
     CollectingView view;
     std::optional<DetailedChart> detail;
+    std::optional<ChartYears> chartYears;
     std::string text;
     std::size_t lineNumber = 0;
     int status = 0;
@@ -301,11 +323,8 @@ int RunClockBatch(ByteSource& src, ByteSink& sink, bool extended, bool later) {
             try {
                 const BirthTimeResult r = birth_time::Convert(p.input->entry);
                 const ChartInput in = birth_time::ChartInputOf(r, p.input->sex);
-                if (extended)
-                    CalculateDetailed(in, view, detail);
-                else
-                    Calculate(in, view);
-                AppendClockChartJson(text, r, in, view, extended ? &detail : nullptr);
+                CalculateFor(in, tails, false, view, detail, chartYears);
+                AppendClockChartJson(text, r, in, view, tails, detail, chartYears);
             } catch (const BirthTimeError& e) {
                 if (IsFieldError(e.Kind())) {
                     AppendLineErrorJson(text, lineNumber, e.what());
@@ -325,7 +344,8 @@ int RunClockBatch(ByteSource& src, ByteSink& sink, bool extended, bool later) {
 }
 
 int RunClockCommand(const ClockOptions& o, std::span<const std::string_view> fields, bool json, bool batch,
-                    bool extended, ByteSource& in, ByteSink& out, ByteSink& err) {
+                    bool extended, std::optional<YearRange> years, ByteSource& in, ByteSink& out, ByteSink& err) {
+    const ClockTails tails{extended, years};
     if (batch) {
         if (o.clock || o.zone || o.longitude || o.place) {
             Say(err, "--batch --clock reads lines of ", ClockFieldsText);
@@ -337,7 +357,7 @@ int RunClockCommand(const ClockOptions& o, std::span<const std::string_view> fie
                      " see korvilen-chart --help");
             return 2;
         }
-        return RunClockBatch(in, out, extended, o.later);
+        return RunClockBatch(in, out, tails, o.later);
     }
     if (!o.clock) {
         Say(err, "--zone, --longitude, --place and --later go with --clock HH:MM; see korvilen-chart --help");
@@ -381,18 +401,20 @@ int RunClockCommand(const ClockOptions& o, std::span<const std::string_view> fie
         const ChartInput chart = birth_time::ChartInputOf(r, p.input->sex);
         CollectingView view;
         std::optional<DetailedChart> detail;
+        std::optional<ChartYears> chartYears;
+        // The text always carries the detailed chart; the JSON only with --extended.
+        CalculateFor(chart, tails, !json, view, detail, chartYears);
         if (json) {
-            if (extended)
-                CalculateDetailed(chart, view, detail);
-            else
-                Calculate(chart, view);
-            AppendClockChartJson(text, r, chart, view, extended ? &detail : nullptr);
+            AppendClockChartJson(text, r, chart, view, tails, detail, chartYears);
             text += '\n';
         } else {
-            CalculateDetailed(chart, view, detail);
             birth_time::AppendStepsText(text, r);
             text += '\n';
             AppendChartText(text, chart, view, detail);
+            if (years && chartYears) {
+                text += '\n';
+                AppendYearsText(text, *chartYears, *years);
+            }
         }
     } catch (const BirthTimeError& e) {
         if (json && !IsFieldError(e.Kind())) {

@@ -15,18 +15,14 @@
 #include "cli/chart_cli.h"
 
 namespace korvilen::cli {
-namespace {
 
-constexpr std::array<std::string_view, 4> PlaceKeys{"hour", "day", "month", "year"};  // by PillarPlace
-
-// "key":"value"
-void Member(std::string& out, std::string_view key, std::string_view value) {
+void AppendJsonMember(std::string& out, std::string_view key, std::string_view value) {
     AppendJsonString(out, key);
     out += ':';
     AppendJsonString(out, value);
 }
 
-void Number(std::string& out, std::string_view key, int value) {
+void AppendJsonNumber(std::string& out, std::string_view key, int value) {
     AppendJsonString(out, key);
     out += ':';
     std::array<char, 12> digits{};
@@ -34,47 +30,57 @@ void Number(std::string& out, std::string_view key, int value) {
     out.append(digits.data(), end);
 }
 
+void AppendHiddenStemsJson(std::string& out, std::span<const HiddenStem> hidden) {
+    out += '[';
+    bool first = true;
+    for (const HiddenStem& h : hidden) {
+        if (!first) out += ',';
+        first = false;
+        const GanRow& gan = GanTable[static_cast<std::size_t>(h.gan - 1)];
+        out += '{';
+        AppendJsonMember(out, "stem", gan.glyph);
+        out += ',';
+        AppendJsonMember(out, "god", Describe(h.god).hanzi);
+        out += ",\"ru\":{";
+        AppendJsonMember(out, "stem", gan.label);
+        out += ',';
+        AppendJsonMember(out, "god", Describe(h.god).ru);
+        out += "}}";
+    }
+    out += ']';
+}
+
+namespace {
+
+constexpr std::array<std::string_view, 4> PlaceKeys{"hour", "day", "month", "year"};  // by PillarPlace
+
 const Term& StemGod(const PillarDetail& p) noexcept { return p.stemGod ? Describe(*p.stemGod) : DayMaster; }
 
 void AppendPillar(std::string& out, const PillarDetail& p) {
     const GanRow& gan = GanTable[static_cast<std::size_t>(p.gan - 1)];
     const ZhiRow& zhi = ZhiTable[static_cast<std::size_t>(p.zhi - 1)];
     out += '{';
-    Member(out, "stem", gan.glyph);
+    AppendJsonMember(out, "stem", gan.glyph);
     out += ',';
-    Member(out, "branch", zhi.glyph);
+    AppendJsonMember(out, "branch", zhi.glyph);
     out += ',';
-    Member(out, "stem_god", StemGod(p).hanzi);
-    out += ",\"hidden\":[";
-    bool first = true;
-    for (const HiddenStem& h : p.Hidden()) {
-        if (!first) out += ',';
-        first = false;
-        const GanRow& hidden = GanTable[static_cast<std::size_t>(h.gan - 1)];
-        out += '{';
-        Member(out, "stem", hidden.glyph);
-        out += ',';
-        Member(out, "god", Describe(h.god).hanzi);
-        out += ",\"ru\":{";
-        Member(out, "stem", hidden.label);
-        out += ',';
-        Member(out, "god", Describe(h.god).ru);
-        out += "}}";
-    }
-    out += "],";
-    Member(out, "stage", Describe(p.stage).hanzi);
+    AppendJsonMember(out, "stem_god", StemGod(p).hanzi);
+    out += ",\"hidden\":";
+    AppendHiddenStemsJson(out, p.Hidden());
     out += ',';
-    Member(out, "nayin", p.nayin.name.hanzi);
+    AppendJsonMember(out, "stage", Describe(p.stage).hanzi);
+    out += ',';
+    AppendJsonMember(out, "nayin", p.nayin.name.hanzi);
     out += ",\"ru\":{";
-    Member(out, "stem", gan.label);
+    AppendJsonMember(out, "stem", gan.label);
     out += ',';
-    Member(out, "branch", zhi.label);
+    AppendJsonMember(out, "branch", zhi.label);
     out += ',';
-    Member(out, "stem_god", StemGod(p).ru);
+    AppendJsonMember(out, "stem_god", StemGod(p).ru);
     out += ',';
-    Member(out, "stage", Describe(p.stage).ru);
+    AppendJsonMember(out, "stage", Describe(p.stage).ru);
     out += ',';
-    Member(out, "nayin", p.nayin.name.ru);
+    AppendJsonMember(out, "nayin", p.nayin.name.ru);
     out += "}}";
 }
 
@@ -84,15 +90,15 @@ void AppendLuckStart(std::string& out, const std::optional<LuckStart>& start) {
         return;
     }
     out += '{';
-    Number(out, "days", start->days);
+    AppendJsonNumber(out, "days", start->days);
     out += ',';
-    Number(out, "years", start->years);
+    AppendJsonNumber(out, "years", start->years);
     out += ',';
-    Number(out, "months", start->months);
+    AppendJsonNumber(out, "months", start->months);
     out += ',';
     TextBuffer text;
     FormatLuckStart(text, *start);
-    Member(out, "ru", text.view());
+    AppendJsonMember(out, "ru", text.view());
     out += '}';
 }
 

@@ -1,6 +1,7 @@
 // korvilen-chart: the birth chart as a command (see --help).
 #include <unistd.h>
 
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
@@ -14,7 +15,8 @@ int main(int argc, char** argv) {
     FdSink out(STDOUT_FILENO);
     FdSink err(STDERR_FILENO);
     try {
-        return RunCommand(args, in, out, err);
+        return RunCommand(args, in, out, err,
+                          HelpLanguageOf(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")));
     } catch (const std::exception& e) {
         // A failed read or write (a closed pipe, a full disk).
         try {

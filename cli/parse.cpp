@@ -118,3 +118,16 @@ ParseResult ParseLine(std::string_view line) {
 }
 
 }  // namespace korvilen::cli
+
+namespace korvilen::cli {
+
+std::optional<YearRange> ParseYearRange(std::string_view text) noexcept {
+    const std::size_t dash = text.find('-');
+    const auto first = ParseNumber(text.substr(0, dash));
+    const auto last = dash == std::string_view::npos ? first : ParseNumber(text.substr(dash + 1));
+    constexpr unsigned low = FirstReadingYear, high = LastReadingYear;
+    if (!first || !last || *first > *last || *first < low || *last > high) return std::nullopt;
+    return YearRange{static_cast<int>(*first), static_cast<int>(*last)};
+}
+
+}  // namespace korvilen::cli

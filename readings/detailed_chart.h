@@ -7,6 +7,7 @@
 #include "chart/catalogue.h"
 #include "chart/chart_state.h"
 #include "readings/luck_start.h"
+#include "readings/term.h"
 
 #include <array>
 #include <cstdint>
@@ -15,13 +16,6 @@
 #include <string_view>
 
 namespace korvilen {
-
-// A term in its Chinese form and as Russian books on BaZi name it; where the
-// books differ, the most common name (the help lists the others).
-struct Term {
-    std::string_view hanzi;
-    std::string_view ru;
-};
 
 // The headings of the detailed chart.
 inline constexpr Term HiddenStemsTerm{"藏干", "Скрытые стволы"};
@@ -102,7 +96,7 @@ enum class LifeStage : std::uint8_t {
 inline constexpr std::array<Term, 12> LifeStageTable{{
     {"长生", "Рождение"},
     {"沐浴", "Омовение"},
-    {"冠带", "Пояс и шапка"},
+    {"冠带", "Облачение"},
     {"临官", "Вступление в должность"},
     {"帝旺", "Расцвет"},
     {"衰", "Упадок"},

@@ -14,17 +14,19 @@ std::optional<LuckStart> LuckStartInDays(const ChartState& s) noexcept {
     return LuckStartFromDays(static_cast<int>(days.count()));
 }
 
-void FormatLuckStart(TextBuffer& out, LuckStart start) {
-    if (start.years > 0 || start.months == 0) {
-        const int last = start.years % 10;
-        const bool teen = start.years % 100 / 10 == 1;
-        out << static_cast<unsigned>(start.years)
+void FormatAge(TextBuffer& out, int years, int months) {
+    if (years > 0 || months == 0) {
+        const int last = years % 10;
+        const bool teen = years % 100 / 10 == 1;
+        out << static_cast<unsigned>(years)
             << (!teen && last == 1 ? " год" : !teen && last >= 2 && last <= 4 ? " года" : " лет");
     }
-    if (start.months > 0) {
-        if (start.years > 0) out << " ";
-        out << static_cast<unsigned>(start.months) << " мес.";
+    if (months > 0) {
+        if (years > 0) out << " ";
+        out << static_cast<unsigned>(months) << " мес.";
     }
 }
+
+void FormatLuckStart(TextBuffer& out, LuckStart start) { FormatAge(out, start.years, start.months); }
 
 }  // namespace korvilen

@@ -27,6 +27,7 @@ std::optional<LuckStart> LuckStartInDays(const ChartState& s) noexcept;
 
 // "9 лет 8 мес.", "1 год", "4 мес.", "0 лет": the years when there are any or
 // no months, then the months when there are any.
+void FormatAge(TextBuffer& out, int years, int months);
 void FormatLuckStart(TextBuffer& out, LuckStart start);
 
 }  // namespace korvilen

@@ -388,6 +388,15 @@ def letters(word):
     return "".join(part[0].upper() for part in word.split("-"))
 
 
+def spoken(label):
+    """How a stem or branch label is heard: "Гэн (7) - ЯМ" as "Гэн, 7, ян-Металл"."""
+    m = re.fullmatch(r"(\S+) \((\d+)\) - ([ЯИ])([ДОЗМВ])", label)
+    if not m:
+        return label
+    elements = {"Д": "Дерево", "О": "Огонь", "З": "Земля", "М": "Металл", "В": "Вода"}
+    return f"{m[1]}, {m[2]}, {'ян' if m[3] == 'Я' else 'инь'}-{elements[m[4]]}"
+
+
 def expected_chart(chart, args):
     as_json = json.loads(subprocess.run([chart, "--json", *args], capture_output=True, text=True,
                                         check=True).stdout)
@@ -429,7 +438,12 @@ def main_window_by_keyboard(desktop, korvilen, chart):
     widgets, favourable = expected_chart(chart, ["15", "5", "1980", "6", "2"])
     for w in ("Label_YSolarGan", "Label_YSolarZhi", "Label_Mgan", "Label_Mzhi", "Label_DayGan", "Label_DayZhi",
               "Label_HourGan", "Label_HourZhi", "Label_Element", "Label_Elstad"):
-        check(widgets[w]["text"] in event[1], f"the summary lacks {w} \"{widgets[w]['text']}\": {event[1]}")
+        said = spoken(widgets[w]["text"])
+        check(said in event[1], f"the summary lacks {w} \"{said}\": {event[1]}")
+    year_stem = find(frame, lambda a: a.get_role() == Atspi.Role.LABEL and
+                     a.get_description() == "Год — небесный ствол")
+    check(year_stem.get_name() == spoken(widgets["Label_YSolarGan"]["text"]),
+          f"the year's stem is heard as \"{year_stem.get_name()}\"")
     desktop.screenshot("scale1-chart")
 
     # No two showing objects read alike.
@@ -475,17 +489,19 @@ def main_window_by_keyboard(desktop, korvilen, chart):
 
 
 def detailed_chart(desktop, program, chart):
-    """Ctrl+D opens the detailed chart; each cell says its column and row before
-    its text, as korvilen-chart --extended gives it; Escape closes it."""
+    """Ctrl+D opens the detailed chart, named by whose chart it is; each cell
+    says its column and row before its text, as korvilen-chart --extended gives
+    it; Escape closes it."""
     extended = json.loads(subprocess.run([chart, "--json", "--extended", "15", "5", "1980", "6", "2"],
                                          capture_output=True, text=True, check=True).stdout)["extended"]
     desktop.focus_x_window("Корвилен")
     desktop.keys("ctrl+d")
-    window = program.window("Подробная карта")
+    title = "Подробная карта — 15 мая 1980, 9:00—11:00, женщина"
+    window = program.window(title)
     table = find(window, lambda a: a.get_role() == Atspi.Role.TABLE)
     day = extended["pillars"]["day"]
     stage = f"{day['ru']['stage']} ({day['stage']})"
-    row = 4  # the stage of life, under stem, its god, branch and hidden stems
+    row = 3  # the stage of life, under the stem with its god, the branch and the hidden stems
     cell = Atspi.Table.get_accessible_at(table, row, 1)
     check(cell.get_name() == f"ДЕНЬ, Стадия жизни ствола дня (十二长生): {stage}",
           f"the day's stage cell reads \"{cell.get_name()}\"")
@@ -495,9 +511,9 @@ def detailed_chart(desktop, program, chart):
     start = find(window, lambda a: a.get_name().startswith("Начало столпов удачи по дням: "))
     check(f"— {luck['ru']} (возраст в главном окне:" in start.get_name(), f"the luck start reads \"{start.get_name()}\"")
     desktop.screenshot("scale1-detailed-chart")
-    desktop.focus_x_window("Подробная карта")
+    desktop.focus_x_window(title)
     desktop.keys("Escape")
-    program.window_gone("Подробная карта")
+    program.window_gone(title)
 
 
 def small_screen(desktop, korvilen):

@@ -2,6 +2,7 @@
 // the command line.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -331,6 +332,51 @@ TEST(Command, ErrorsAndExitStatus) {
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
     }
+}
+
+// --help speaks the locale's language: the first of LC_ALL, LC_MESSAGES and
+// LANG that is set and not empty decides.
+TEST(Command, HelpLanguageFromTheLocale) {
+    struct Row {
+        const char *lcAll, *lcMessages, *lang;
+        HelpLanguage expected;
+    };
+    for (const Row& r : std::vector<Row>{
+             {nullptr, nullptr, "ru_RU.UTF-8", HelpLanguage::Russian},
+             {nullptr, nullptr, "ru", HelpLanguage::Russian},
+             {"C", nullptr, "ru_RU.UTF-8", HelpLanguage::English},            // LC_ALL overrides LANG
+             {"", nullptr, "ru_RU.UTF-8", HelpLanguage::Russian},             // an empty one counts as unset
+             {nullptr, "ru_RU.UTF-8", "en_GB.UTF-8", HelpLanguage::Russian},  // LC_MESSAGES overrides LANG
+             {nullptr, "en_GB.UTF-8", "ru_RU.UTF-8", HelpLanguage::English},
+             {"ru_UA.UTF-8", "en_GB.UTF-8", "en_GB.UTF-8", HelpLanguage::Russian},
+             {nullptr, nullptr, "C.UTF-8", HelpLanguage::English},
+             {nullptr, nullptr, nullptr, HelpLanguage::English},
+             {nullptr, nullptr, "uk_UA.UTF-8", HelpLanguage::English},
+         })
+        EXPECT_EQ(HelpLanguageOf(r.lcAll, r.lcMessages, r.lang), r.expected)
+            << (r.lcAll ? r.lcAll : "-") << ' ' << (r.lcMessages ? r.lcMessages : "-") << ' ' << (r.lang ? r.lang : "-");
+}
+
+// The Russian help says all the English one does: every option, field and
+// JSON member of the one is in the other, and the time ranges are the window's.
+TEST(Command, RussianHelpMatchesTheEnglish) {
+    MemorySource none({});
+    StringSink en, ru, err;
+    const std::string_view args[] = {"--help"};
+    ASSERT_EQ(RunCommand(args, none, en, err, HelpLanguage::English), 0);
+    ASSERT_EQ(RunCommand(args, none, ru, err, HelpLanguage::Russian), 0);
+    EXPECT_EQ(err.text, "");
+    EXPECT_EQ(en.text, Command({"--help"}).out);  // English unless asked
+    EXPECT_TRUE(ru.text.starts_with("Вызов: korvilen-chart [--json] [--years ОТ-ДО] ДЕНЬ МЕСЯЦ ГОД ЧАС ПОЛ\n")) << ru.text;
+    for (const char* expected : {"ДЕНЬ   1–31", "ГОД  1924–2007", "1 = 0:00—1:00", "12 = 21:00—23:00",
+                                 "Invalid argument to date encode.", "недопустимые данные для даты", "\u0416"})
+        EXPECT_NE(ru.text.find(expected), std::string::npos) << expected;
+    // Options (--json) and quoted JSON members ("luck_start") of the English text.
+    const std::regex token(R"(--[a-z]+|"[a-z_]+")");
+    std::string missing;
+    for (auto it = std::sregex_iterator(en.text.begin(), en.text.end(), token); it != std::sregex_iterator(); ++it)
+        if (ru.text.find(it->str()) == std::string::npos) missing += ' ' + it->str();
+    EXPECT_EQ(missing, "") << "the Russian help lacks what the English one says";
 }
 
 TEST(Command, HelpVersionAndBatch) {

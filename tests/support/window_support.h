@@ -1,6 +1,6 @@
 // What the window tests share: the core's writes for a selection, the pictures
 // of the library beside the program, everything a user can see of a window,
-// and an answer to the next message box or dialog.
+// and an answer to the next message box, dialog or context menu.
 #pragma once
 
 #include "recording_view.h"
@@ -11,7 +11,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QMenu>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -148,6 +150,50 @@ public:
 
 private:
     std::function<void(D&)> answer_;
+    QTimer timer_;
+};
+
+// The menu that the window pops up, read and closed again.
+struct MenuSeen {
+    QStringList texts, shortcuts, accessibleNames;
+    QList<bool> enabled;
+};
+
+class MenuWatch : public QObject {
+public:
+    // `choose`: the entries to go down by from the keyboard before Return;
+    // none closes the menu.
+    explicit MenuWatch(int choose = 0) {
+        timer_.setInterval(5);
+        connect(&timer_, &QTimer::timeout, this, [this, choose] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            timer_.stop();
+            seen = true;
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(menu);
+            for (int i = 0; i < menu->actions().size(); ++i) {
+                const QAction* a = menu->actions()[i];
+                menu_.texts << a->text();
+                menu_.shortcuts << a->shortcut().toString(QKeySequence::PortableText);
+                menu_.enabled << a->isEnabled();
+                menu_.accessibleNames << (iface && iface->child(i) ? iface->child(i)->text(QAccessible::Name) : QString());
+            }
+            if (choose == 0) {
+                menu->close();
+                return;
+            }
+            for (int i = 0; i < choose; ++i)
+                QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        timer_.start();
+    }
+    bool seen = false;
+    const MenuSeen& Menu() const { return menu_; }
+
+private:
+    MenuSeen menu_;
     QTimer timer_;
 };
 

@@ -13,6 +13,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -156,6 +157,27 @@ private slots:
         QVERIFY(DirectionsText(5).isEmpty());
     }
 
+    // A stem or branch label is spoken as its name, number, polarity and
+    // element, not as its letters.
+    void labelsAreSpokenInWords_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("stem 1") << "Цзя (1) - ЯД" << "Цзя, 1, ян-Дерево";
+        QTest::newRow("stem 7") << "Гэн (7) - ЯМ" << "Гэн, 7, ян-Металл";
+        QTest::newRow("stem 10") << "Гуй (10) - ИВ" << "Гуй, 10, инь-Вода";
+        QTest::newRow("branch 2") << "Чоу (2) - ИЗ" << "Чоу, 2, инь-Земля";
+        QTest::newRow("branch 7, named as stem 5") << "У (7) - ЯО" << "У, 7, ян-Огонь";
+        QTest::newRow("stem 5") << "У (5) - ЯЗ" << "У, 5, ян-Земля";
+        QTest::newRow("branch 12") << "Хай (12) - ИВ" << "Хай, 12, инь-Вода";
+        QTest::newRow("no label") << "ЗЕМЛЯ" << "";
+        QTest::newRow("a label's number changed") << "Гэн (8) - ЯМ" << "";
+    }
+    void labelsAreSpokenInWords() {
+        QFETCH(QString, label);
+        QFETCH(QString, spoken);
+        QCOMPARE(SpokenLabel(label.toStdString()), spoken);
+    }
+
     void spacedCaptionsReadAsWords_data() {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("word");
@@ -205,6 +227,14 @@ private slots:
         QCOMPARE(Iface(f.Widget(WidgetId::Image_Bagua))->text(QAccessible::Name),
                  QStringLiteral("триграмма ☴ Сюнь (Ветер)"));
         QCOMPARE(Iface(f.findChild<QLabel*>("Label11"))->text(QAccessible::Name), QStringLiteral("Возраст"));
+        // The labels of stems and branches in words, in the pillar table and the luck pillars alike.
+        QCOMPARE(Iface(f.Widget(WidgetId::Label_YSolarGan))->text(QAccessible::Name), QStringLiteral("Гэн, 7, ян-Металл"));
+        QCOMPARE(Iface(f.Widget(WidgetId::Label_DayZhi))->text(QAccessible::Name), QStringLiteral("Цзы, 1, ян-Вода"));
+        QCOMPARE(Iface(f.Widget(WidgetId::Label_Tzhi6))->text(QAccessible::Name), QStringLiteral("Хай, 12, инь-Вода"));
+        QCOMPARE(Iface(f.Widget(WidgetId::Label_Element))->text(QAccessible::Name), QStringLiteral("ЗЕМЛЯ"));
+        // The next chart renames them.
+        Calculate(f, {1, 1, 1924, 1, 1});
+        QCOMPARE(Iface(f.Widget(WidgetId::Label_YSolarGan))->text(QAccessible::Name), QStringLiteral("Гуй, 10, инь-Вода"));
     }
 
     // The tree reads the window as the eye does: the input row first, each
@@ -273,8 +303,9 @@ private slots:
         QCOMPARE(form->childCount(), widgets + 1);
         QAccessibleInterface* first = form->child(widgets);
         QCOMPARE(first->text(QAccessible::Name),
-                 QStringLiteral("Расчет готов. Год: Гэн (7) - ЯМ, Шэнь (9) - ЯМ; месяц: Синь (8) - ИМ, Сы (6) - ИО; "
-                                "день: У (5) - ЯЗ, Цзы (1) - ЯВ; час: Дин (4) - ИО, Сы (6) - ИО. "
+                 QStringLiteral("Расчет готов. Год: Гэн, 7, ян-Металл и Шэнь, 9, ян-Металл; "
+                                "месяц: Синь, 8, инь-Металл и Сы, 6, инь-Огонь; "
+                                "день: У, 5, ян-Земля и Цзы, 1, ян-Вода; час: Дин, 4, инь-Огонь и Сы, 6, инь-Огонь. "
                                 "Стихия личности: ЗЕМЛЯ в стадии ослабления."));
         QCOMPARE(first->role(), QAccessible::StaticText);
         QVERIFY(first->state().focused && first->state().readOnly);
@@ -287,7 +318,7 @@ private slots:
         QCOMPARE(form->childCount(), widgets + 1);
         QAccessibleInterface* second = form->child(widgets);
         QVERIFY(QAccessible::uniqueId(second) != firstId);
-        QVERIFY(second->text(QAccessible::Name).contains(QStringLiteral("Год: Гуй (10) - ИВ, Хай (12) - ИВ")));
+        QVERIFY(second->text(QAccessible::Name).contains(QStringLiteral("Год: Гуй, 10, инь-Вода и Хай, 12, инь-Вода")));
 
         const QString before = second->text(QAccessible::Name);
         ModalWatch watch;
@@ -301,20 +332,65 @@ private slots:
         QVERIFY(!form->child(widgets)->state().focused);
     }
 
-    // Return (and the keypad's Enter) on a focused button presses it; on a
-    // list it does nothing. F1 opens the help.
+    // Return (and the keypad's Enter) in any of the five lists calculates the
+    // chart of the lists, as "Произвести расчет" does, and the focus stays in
+    // the list.
+    void returnInAListCalculates_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        for (const char* list : {"ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4", "ComboBox5"})
+            QTest::newRow(list) << QString::fromLatin1(list) << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << QStringLiteral("ComboBox3") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+    void returnInAListCalculates() {
+        QFETCH(QString, list);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        TMainForm f;
+        Application::SetMainWindow(&f);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        test::Select(f, {15, 5, 1980, 6, 2});
+        auto* focused = f.findChild<QComboBox*>(list);
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(f.ChartOnScreen().has_value());
+        QCOMPARE(*f.ChartOnScreen(), (ChartInput{15, 5, 1980, 6, 2}));
+        QCOMPARE(static_cast<VclLabel*>(f.Widget(WidgetId::Label_YLunarAnimal))->text(),
+                 test::Q(test::Expected({15, 5, 1980, 6, 2}).Text(WidgetId::Label_YLunarAnimal)));
+        QCOMPARE(QApplication::focusWidget(), focused);
+    }
+
+    // In an open list Return only picks the entry; Ctrl+Return in a closed
+    // list does nothing either.
+    void returnInAnOpenListPicksTheEntryOnly() {
+        TMainForm f;
+        Application::SetMainWindow(&f);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        auto* list = f.findChild<QComboBox*>("ComboBox2");
+        list->setFocus();
+        list->showPopup();
+        QTRY_VERIFY(list->view()->isVisible());
+        QTest::keyClick(list->view(), Qt::Key_Down);
+        QTest::keyClick(list->view(), Qt::Key_Return);
+        QTRY_VERIFY(!list->view()->isVisible());
+        QCOMPARE(list->currentIndex(), 1);
+        QTest::keyClick(list, Qt::Key_Return, Qt::ControlModifier);
+        QTest::qWait(200);  // longer than a button's animated click
+        QVERIFY(!f.ChartOnScreen());
+        QVERIFY(!f.Widget(WidgetId::Label_YLunarAnimal)->isVisible());
+    }
+
+    // Return (and the keypad's Enter) on a focused button presses it. F1
+    // opens the help.
     void keysOfTheMainWindow() {
         TMainForm f;
         Application::SetMainWindow(&f);
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         QWidget* lunar = f.Widget(WidgetId::Label_YLunarAnimal);
-
-        auto* list = f.findChild<QComboBox*>("ComboBox1");
-        list->setFocus();
-        QTest::keyClick(list, Qt::Key_Return);
-        QTest::qWait(200);
-        QVERIFY(!lunar->isVisible());
 
         auto* calculate = f.findChild<QPushButton*>("Button2");
         calculate->setFocus();

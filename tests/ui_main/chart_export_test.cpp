@@ -36,6 +36,7 @@ using namespace korvilen::ui;
 namespace {
 
 using test::DialogAnswer;
+using test::MenuWatch;
 using test::MessageBoxWatch;
 using test::Q;
 using test::Select;
@@ -161,50 +162,6 @@ QStringList Listing(const QString& folder) {
     entries.sort();
     return entries;
 }
-
-// The menu that the window pops up, read and closed again.
-struct MenuSeen {
-    QStringList texts, shortcuts, accessibleNames;
-    QList<bool> enabled;
-};
-
-class MenuWatch : public QObject {
-public:
-    // `choose`: the entries to go down by from the keyboard before Return;
-    // none closes the menu.
-    explicit MenuWatch(int choose = 0) {
-        timer_.setInterval(5);
-        connect(&timer_, &QTimer::timeout, this, [this, choose] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            timer_.stop();
-            seen = true;
-            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(menu);
-            for (int i = 0; i < menu->actions().size(); ++i) {
-                const QAction* a = menu->actions()[i];
-                menu_.texts << a->text();
-                menu_.shortcuts << a->shortcut().toString(QKeySequence::PortableText);
-                menu_.enabled << a->isEnabled();
-                menu_.accessibleNames << (iface && iface->child(i) ? iface->child(i)->text(QAccessible::Name) : QString());
-            }
-            if (choose == 0) {
-                menu->close();
-                return;
-            }
-            for (int i = 0; i < choose; ++i)
-                QTest::keyClick(menu, Qt::Key_Down);
-            QTest::keyClick(menu, Qt::Key_Return);
-        });
-        timer_.start();
-    }
-    bool seen = false;
-    const MenuSeen& Menu() const { return menu_; }
-
-private:
-    MenuSeen menu_;
-    QTimer timer_;
-};
 
 // Files may grow to `bytes` at most while it lives: a write beyond fails as
 // on a full disk (EFBIG), and the signal that would end the test is ignored.

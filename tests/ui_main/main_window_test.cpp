@@ -2,6 +2,7 @@
 // core computes for the same selections.
 #include "Unit_Element.h"
 #include "Unit_Main.h"
+#include "accessible_chart.h"
 #include "application.h"
 #include "form_geometry.h"
 #include "resource_library.h"
@@ -294,7 +295,9 @@ void MainWindowTest::calculation() {
         auto* label = qobject_cast<VclLabel*>(f.Widget(id));
         QVERIFY2(w.text, name);
         QCOMPARE(label->text(), Q(*w.text));
-        QCOMPARE(AccessibleName(label), Q(*w.text));
+        // A stem or branch is spoken in words, any other text as it is.
+        const QString spoken = SpokenLabel(*w.text);
+        QCOMPARE(AccessibleName(label), spoken.isEmpty() ? Q(*w.text) : spoken);
         if (w.colour)
             QCOMPARE(label->fontColour(), QColor(QRgb(Rgb(*w.colour))));
     }

@@ -21,6 +21,7 @@
 #include "window_support.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -65,6 +66,35 @@ QString OffTheScreen(const QWidget* w) {
         .arg(w->windowTitle())
         .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
         .arg(Available().width()).arg(Available().height());
+}
+
+// Scrolled anywhere, each column's heading lies over its column and each
+// row's caption beside its row, and headings and captions start where the
+// cells do.
+void HeadingsFollowTheirCells(QTableWidget& table) {
+    QHeaderView& top = *table.horizontalHeader();
+    QHeaderView& side = *table.verticalHeader();
+    const QPoint cells = table.viewport()->mapToGlobal(QPoint(0, 0));
+    QCOMPARE(top.mapToGlobal(QPoint(0, 0)).x(), cells.x());
+    QCOMPARE(side.mapToGlobal(QPoint(0, 0)).y(), cells.y());
+    for (QScrollBar* bar : {table.horizontalScrollBar(), table.verticalScrollBar()}) {
+        for (const int value : {0, bar->maximum() / 3, bar->maximum() / 2, bar->maximum()}) {
+            bar->setValue(value);
+            QCoreApplication::processEvents();
+            for (int c = 0; c < table.columnCount(); ++c) {
+                const QRect cell = table.visualRect(table.model()->index(0, c));
+                QCOMPARE(top.mapToGlobal(QPoint(top.sectionViewportPosition(c), 0)).x(),
+                         table.viewport()->mapToGlobal(cell.topLeft()).x());
+                QCOMPARE(top.sectionSize(c), cell.width() + (table.showGrid() ? 1 : 0));
+            }
+            for (int r = 0; r < table.rowCount(); ++r) {
+                const QRect cell = table.visualRect(table.model()->index(r, 0));
+                QCOMPARE(side.mapToGlobal(QPoint(0, side.sectionViewportPosition(r))).y(),
+                         table.viewport()->mapToGlobal(cell.topLeft()).y());
+            }
+        }
+        bar->setValue(0);
+    }
 }
 
 }  // namespace
@@ -233,13 +263,14 @@ private slots:
         for (int r = 0; r < table->rowCount(); ++r) rows += table->rowHeight(r);
         QVERIFY(table->viewport()->width() + table->horizontalScrollBar()->maximum() >= columns);
         QVERIFY(table->viewport()->height() + table->verticalScrollBar()->maximum() >= rows);
+        if (SmallScreen()) QVERIFY(table->horizontalScrollBar()->maximum() > 0);
+        HeadingsFollowTheirCells(*table);
 
         // "Время и место рождения": whole on the screen, its buttons in view.
         program.MainForm().BirthTimeAction()->trigger();
         TBirthTime* birthTime = program.MainForm().BirthTimeDialog();
         QVERIFY(birthTime && birthTime->isVisible());
-        QVERIFY2(Available().contains(birthTime->frameGeometry()),
-                 qPrintable(QStringLiteral("%1 x %2").arg(birthTime->frameGeometry().width()).arg(birthTime->frameGeometry().height())));
+        QVERIFY2(OffTheScreen(birthTime).isEmpty(), qPrintable(OffTheScreen(birthTime)));
         for (const char* button : {"Button_Apply", "Button_Close"}) {
             const QWidget* w = birthTime->findChild<QWidget*>(button);
             QVERIFY2(WhollyInside(w, Available()) && birthTime->rect().contains(w->geometry()), button);

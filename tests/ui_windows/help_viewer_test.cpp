@@ -1,9 +1,12 @@
 // The help viewer: the contents of the real help file, links, history and
 // find; files that cannot be shown; where the file is looked for; quitting.
+#include "Unit_Main.h"
 #include "application.h"
+#include "detail_window.h"
 #include "help_viewer.h"
 #include "winhelp.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -11,6 +14,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -76,6 +82,48 @@ private slots:
             QVERIFY2(html->contains(QStringLiteral("name=\"%1\"").arg(anchor)) ||
                          html->contains(QStringLiteral("id=\"%1\"").arg(anchor)),
                      qPrintable(href));
+        }
+    }
+
+    // The help's list of keys names every key the main window answers, its
+    // context menu's included; and every Ctrl key the list names is one that
+    // the main window or the help window answers.
+    void keyListHasEveryKey() {
+        QString error;
+        const auto html = ReadHelpFile(BesideProgram(HelpName), error);
+        QVERIFY2(html, qPrintable(error));
+        const qsizetype from = html->indexOf(QStringLiteral("<a name=\"buttons\">"));
+        const qsizetype to = html->indexOf(QStringLiteral("<a name=\""), from + 1);
+        QVERIFY(from >= 0 && to > from);
+        QTextDocument doc;
+        doc.setHtml(html->mid(from, to - from));
+        const QString list = doc.toPlainText();
+
+        auto keysOf = [](const QWidget& window) {
+            QStringList keys;
+            for (const QAction* a : window.findChildren<QAction*>())
+                for (const QKeySequence& k : a->shortcuts()) keys << k.toString(QKeySequence::PortableText);
+            for (const QShortcut* s : window.findChildren<QShortcut*>())
+                for (const QKeySequence& k : s->keys()) keys << k.toString(QKeySequence::PortableText);
+            return keys;
+        };
+        TMainForm form;
+        const QStringList mainKeys = keysOf(form);
+        QVERIFY2(mainKeys.contains(QStringLiteral("Ctrl+C")) && mainKeys.contains(QStringLiteral("F1")) &&
+                     mainKeys.contains(QStringLiteral("Shift+F10")),
+                 qPrintable(mainKeys.join(u' ')));
+        for (const QString& key : mainKeys) {
+            const QRegularExpression named(QStringLiteral("(^|[\\s,])%1($|[\\s,])").arg(QRegularExpression::escape(key)));
+            QVERIFY2(list.contains(named), qPrintable(key + QStringLiteral(" is not in the help's list of keys")));
+        }
+        HelpViewer viewer;
+        TDetail detail;
+        const QStringList answered = mainKeys + keysOf(viewer) + keysOf(detail);
+        // Whole key names: Ctrl+Tab is not Ctrl+T, Ctrl+PgDown not Ctrl+P.
+        static const QRegularExpression ctrl(QStringLiteral("Ctrl\\+(?:Shift\\+)?[A-Z0-9][A-Za-z0-9]*"));
+        for (auto m = ctrl.globalMatch(list); m.hasNext();) {
+            const QString key = m.next().captured();
+            QVERIFY2(answered.contains(key), qPrintable(key + QStringLiteral(" is in the help but no window answers it")));
         }
     }
 
@@ -228,6 +276,30 @@ private slots:
         QVERIFY(owner.isVisible());
         // Quitting without a viewer is harmless.
         QVERIFY(WinHelp(&owner, HelpName, HELP_QUIT, 0));
+    }
+
+    // Opened at a topic: the anchor of that name, or the contents where the
+    // file has none of that name.
+    void opensAtATopic_data() {
+        QTest::addColumn<QString>("topic");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the detailed chart") << QStringLiteral("detailed") << QStringLiteral("detailed");
+        QTest::newRow("the luck start in days") << QStringLiteral("luckdays") << QStringLiteral("luckdays");
+        QTest::newRow("no such topic") << QStringLiteral("nosuchtopic") << QString();
+        QTest::newRow("none") << QString() << QString();
+    }
+    void opensAtATopic() {
+        QFETCH(QString, topic);
+        QFETCH(QString, shown);
+        QWidget owner;
+        owner.show();
+        QVERIFY(WinHelpTopic(&owner, HelpName, topic));
+        QCOMPARE(OpenViewers().size(), 1);
+        HelpBrowser* b = OpenViewers().first()->Browser();
+        QCOMPARE(b->source().fragment(), shown);
+        QVERIFY(!OpenViewers().first()->findChild<QPushButton*>("BackButton")->isEnabled());  // a fresh history
+        // The viewer shows the topic: its anchor's line at the top of the view.
+        if (!shown.isEmpty()) QVERIFY(b->verticalScrollBar()->value() > 0);
     }
 
     void applicationAsksForTheContentsOfItsHelpFile() {

@@ -1,5 +1,6 @@
 #include "birth_time_dialog.h"
 
+#include "dialog_fit.h"
 #include "places/places.h"
 #include "ui_Unit_BirthTime.h"
 #include "window_look.h"
@@ -8,10 +9,8 @@
 #include <QCompleter>
 #include <QDate>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QStringListModel>
-#include <QStyle>
 #include <QTime>
 #include <QTimer>
 
@@ -47,6 +46,9 @@ TBirthTime::TBirthTime(QWidget* parent) : QDialog(parent), ui_(std::make_unique<
     setModal(true);
     SetUpWindowLook(*this, Silver);
     ui_->setupUi(this);
+    // Whole on the screen's free area at every showing, the steps box giving
+    // up what is too much.
+    KeepOnScreen(*this);
     // Three lines of steps at the least; the box takes what room is left.
     ui_->Text_Steps->setMinimumHeight(3 * fontMetrics().lineSpacing() + 12);
     SetUpPlaceSearch();
@@ -233,13 +235,6 @@ void TBirthTime::showEvent(QShowEvent* event) {
     // of processor time): done once the dialog has been painted, which it
     // would delay by as much, and before a person's first keystroke.
     QTimer::singleShot(150, this, [] { places::SearchPlaces({}, 0); });
-    // Within the screen's free area, the steps box giving up what is too much.
-    const QRect available = screen()->availableGeometry();
-    QSize frame = frameGeometry().size() - size();
-    if (frame.isNull()) frame = QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
-    const QSize room = available.size() - frame;
-    if (width() > room.width() || height() > room.height()) resize(size().boundedTo(room));
-    CentreOn(*this, available);
 }
 
 }  // namespace korvilen::ui

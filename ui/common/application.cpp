@@ -40,6 +40,8 @@ void Application::HelpCommand(unsigned command, quintptr data) {
     WinHelp(MainWindow(), HelpFile(), command, data);
 }
 
+void Application::HelpTopic(const QString& topic) { WinHelpTopic(MainWindow(), HelpFile(), topic); }
+
 void Application::ShowException(const std::exception& e) {
     QMessageBox box(QMessageBox::Critical, Title(), QString::fromUtf8(e.what()) + QLatin1Char('.'),
                     QMessageBox::Ok, MainWindow());

@@ -28,6 +28,8 @@ public:
 
     // Hands the help viewer a command for the application's help file.
     static void HelpCommand(unsigned command, quintptr data);
+    // Opens the application's help file at a topic (an anchor's name).
+    static void HelpTopic(const QString& topic);
 
     // Shows the error's text, followed by a full stop, in a modal box with an
     // error icon, the title as its caption and one OK button.

@@ -73,12 +73,17 @@ QMargins FrameMargins(const QWidget& window, const QWidget* owner) {
     return {Border, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window) + Border, Border, Border};
 }
 
-void FitOnScreen(QWidget& window) {
+QRect AvailableArea(const QWidget& window) {
     const QScreen* screen = ScreenOf(window);
-    if (!screen) return;
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void FitOnScreen(QWidget& window) {
+    const QRect available = AvailableArea(window);
+    if (available.isEmpty()) return;
     const QMargins margins = FrameMargins(window);
     const QRect frame(window.frameGeometry().topLeft(), window.size().grownBy(margins));
-    const QRect fitted = FitFrame(frame, screen->availableGeometry());
+    const QRect fitted = FitFrame(frame, available);
     if (fitted == frame) return;
     const QSize client = fitted.size().shrunkBy(margins);
     if (client != window.size()) {

@@ -24,6 +24,10 @@ QRect FitFrame(const QRect& frame, const QRect& available);
 // title bar of the style's height with a thin border.
 QMargins FrameMargins(const QWidget& window, const QWidget* owner = nullptr);
 
+// The free area of the screen `window` opens on: its owner's screen where it
+// has an owner.
+QRect AvailableArea(const QWidget& window);
+
 // Fits `window` on its screen now (a window with an owner on the owner's
 // screen): shrinks it, below its layout's minimum where the screen is
 // smaller still, and moves it inside the free area.

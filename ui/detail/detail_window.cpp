@@ -1,43 +1,38 @@
 #include "detail_window.h"
 
+#include "application.h"
 #include "calculation/chart_text.h"
-#include "chart/catalogue.h"
+#include "dialog_fit.h"
 #include "ui_Unit_Detail.h"
+#include "years_page.h"
 #include "window_look.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QFont>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLayout>
-#include <QScreen>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTableWidgetItem>
 
 #include <algorithm>
-#include <array>
 #include <string>
 
 namespace korvilen::ui {
 namespace {
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-// "Прямая печать (正印)"
-QString TermText(const Term& t) { return Q(t.ru) + QStringLiteral(" (") + Q(t.hanzi) + QLatin1Char(')'); }
-
-// "壬  Жэнь (9) - ЯВ"
-QString StemText(int gan) {
-    const GanRow& row = GanTable[static_cast<std::size_t>(gan - 1)];
-    return Q(row.glyph) + QStringLiteral("  ") + Q(row.label);
-}
-
-QString BranchText(int zhi) {
-    const ZhiRow& row = ZhiTable[static_cast<std::size_t>(zhi - 1)];
-    return Q(row.glyph) + QStringLiteral("  ") + Q(row.label);
-}
-
-// The rows of the table, top to bottom.
-enum Line : int { StemLine, StemGodLine, BranchLine, HiddenLine, StageLine, NayinLine, LineCount };
 
 // The window's own font with a CJK font beside it, so that the characters
 // are drawn in a face made for them when one is installed.
@@ -51,144 +46,351 @@ QFont WithCjk(QFont font, int pixelSize) {
     return font;
 }
 
+// The table's top left corner, above the row captions, drawn as a header
+// cell of its own with its edge: the style draws a table's corner as a lone
+// section without one, so that the first column's heading seemed to reach
+// over the row captions.
+class CornerCell final : public QObject {
+public:
+    explicit CornerCell(QWidget& corner) : QObject(&corner) { corner.installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint) return false;
+        auto* corner = static_cast<QWidget*>(watched);
+        QStyleOptionHeader option;
+        option.initFrom(corner);
+        option.state |= QStyle::State_Enabled;  // a caption cell, not a button that could be off
+        option.rect = corner->rect();
+        option.orientation = Qt::Horizontal;
+        option.position = QStyleOptionHeader::Beginning;
+        QPainter painter(corner);
+        corner->style()->drawControl(QStyle::CE_Header, &option, &painter, corner);
+        return true;
+    }
+};
+
+// A layout and the layouts inside it forget the sizes they keep.
+void InvalidateAll(QLayout& layout) {
+    layout.invalidate();
+    for (int i = 0; i < layout.count(); ++i)
+        if (QLayout* inner = layout.itemAt(i)->layout()) InvalidateAll(*inner);
+}
+
 }  // namespace
 
 QStringList TDetail::RowCaptions() {
-    QStringList rows(LineCount);
-    rows[StemLine] = QStringLiteral("Небесный ствол");
-    rows[StemGodLine] = QStringLiteral("Божество ствола (") + Q(TenGodsTerm.hanzi) + QLatin1Char(')');
-    rows[BranchLine] = QStringLiteral("Земная ветвь");
-    rows[HiddenLine] = TermText(HiddenStemsTerm);
-    rows[StageLine] = QStringLiteral("Стадия жизни ствола дня (") + Q(LifeStagesTerm.hanzi) + QLatin1Char(')');
-    rows[NayinLine] = TermText(NayinTerm);
+    QStringList rows;
+    for (std::size_t line = 0; line < DetailLineCount; ++line) rows << Q(DetailLineCaption(static_cast<DetailLine>(line)));
     return rows;
 }
 
 QStringList TDetail::ColumnCaptions() {
-    // In the order of PillarPlace, as the main window shows the pillars.
-    return {QStringLiteral("ЧАС"), QStringLiteral("ДЕНЬ"), QStringLiteral("МЕСЯЦ"), QStringLiteral("ГОД")};
+    QStringList columns;
+    for (const std::string_view caption : PillarCaptions) columns << Q(caption);
+    return columns;
 }
 
 TDetail::TDetail(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TDetail>()) {
     // A window of its own beside the main window, without the help button
-    // dialogs get by default; Escape closes it, as QDialog does.
+    // dialogs get by default; it can be resized, and Escape closes it, as
+    // QDialog does.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     SetUpWindowLook(*this, Silver);
     ui_->setupUi(this);
     setFont(WithCjk(font(), font().pixelSize()));
-    ui_->Table->setFont(WithCjk(font(), 13));
-    ui_->Table->setHorizontalHeaderLabels(ColumnCaptions());
-    ui_->Table->setVerticalHeaderLabels(RowCaptions());
-    ui_->Table->horizontalHeader()->setSectionsClickable(false);
-    ui_->Table->verticalHeader()->setSectionsClickable(false);
+    SetUpTable();
     ui_->Label_LuckCaption->setBuddy(ui_->Label_LuckStart);
     ui_->Label_LuckStart->setFocusPolicy(Qt::StrongFocus);
+    // Two figures side by side want a word why; the help says the rest.
+    ui_->Label_LuckNote->setText(
+        QStringLiteral("Здесь возраст начала столпов удачи посчитан по дням от рождения до соседней границы "
+                       "солнечного месяца (три дня — один год), а в главном окне — только по числу месяца "
+                       "рождения. <a href=\"#%1\">Подробнее — в справке</a>.")
+            .arg(LuckHelpTopic));
+    ui_->Label_LuckNote->setAccessibleName(ui_->Label_LuckNote->text().remove(QRegularExpression(QStringLiteral("<[^>]*>"))));
+    connect(ui_->Label_LuckNote, &QLabel::linkActivated, this,
+            [](const QString& link) { Guarded([&link] { Application::HelpTopic(link.mid(1)); }); });
+    ui_->Label_RelationsCaption->setBuddy(ui_->Label_Relations);
+    ui_->Label_Relations->setFocusPolicy(Qt::StrongFocus);
     connect(ui_->Button_Close, &QPushButton::clicked, this, &QDialog::close);
-    ShowChart(std::nullopt, QString());
+    SetUpActions();
+    SetUpPages();
+    ShowChart(std::nullopt, {}, QString());
+}
+
+void TDetail::SetUpActions() {
+    copyAction_ = new QAction(QStringLiteral("Копировать подробную карту"), this);
+    copyAction_->setShortcut(QKeySequence::Copy);
+    // Ctrl+C copies the chart wherever the focus is in the window, a cell
+    // of the table included, which would copy only itself.
+    copyAction_->setShortcutContext(Qt::WindowShortcut);
+    connect(copyAction_, &QAction::triggered, this, [this] { Guarded([this] { CopyChart(); }); });
+    copyCellAction_ = new QAction(QStringLiteral("Копировать ячейку"), this);
+    connect(copyCellAction_, &QAction::triggered, this, [this] { Guarded([this] { CopyCell(); }); });
+    helpAction_ = new QAction(QStringLiteral("Справка"), this);
+    helpAction_->setShortcut(QKeySequence::HelpContents);
+    connect(helpAction_, &QAction::triggered, this, [] { Guarded([] { Application::HelpTopic(HelpTopic); }); });
+    addActions({copyAction_, copyCellAction_, helpAction_});
+
+    // The window's own menu everywhere on it: the labels give up theirs (a
+    // label's menu would copy only its own text), the table and its headings
+    // pass the request on to the window.
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowMenu(mapToGlobal(at)); });
+    for (QLabel* label : findChildren<QLabel*>()) label->setContextMenuPolicy(Qt::NoContextMenu);
+    // Shift+F10 is the menu key of keyboards without one; Qt leaves it to programs.
+    connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this), &QShortcut::activated, this, [this] {
+        const QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus->window() != this) focus = this;
+        ShowMenu(focus->mapToGlobal(focus->rect().center()));
+    });
+}
+
+QList<QAction*> TDetail::ContextMenuActions() const { return {copyAction_, copyCellAction_, helpAction_}; }
+
+void TDetail::ShowMenu(const QPoint& globalPos) {
+    const QTableWidgetItem* cell = ui_->Table->currentItem();
+    copyCellAction_->setEnabled(cell && !cell->text().isEmpty());
+    QMenu menu(this);
+    menu.addAction(copyAction_);
+    menu.addAction(copyCellAction_);
+    menu.addSeparator();
+    menu.addAction(helpAction_);
+    menu.exec(globalPos);
+}
+
+QString TDetail::DetailedText() const {
+    if (!chart_) return {};
+    std::string text;
+    AppendInputLine(text, birth_);
+    text += "\n\n";
+    AppendDetailedText(text, *chart_, startAge_.toStdString());
+    return Q(text);
+}
+
+QString TDetail::DetailedHtml() const {
+    if (!chart_) return {};
+    const DetailedTable table = TabulateDetailed(*chart_);
+    const auto escaped = [](std::string_view s) { return Q(s).toHtmlEscaped(); };
+    QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head><body>\n<p><b>%1</b></p>\n")
+                       .arg(Title(birth_, name_).toHtmlEscaped());
+    html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">\n<tr><th></th>");
+    for (std::size_t c = 0; c < table.pillars.size(); ++c)
+        html += QStringLiteral("<th>%1 %2</th>").arg(escaped(PillarCaptions[c]), escaped(table.pillars[c]));
+    html += QStringLiteral("</tr>\n");
+    for (std::size_t line = 0; line < DetailLineCount; ++line) {
+        const auto row = static_cast<DetailLine>(line);
+        html += QStringLiteral("<tr><th align=\"left\">%1</th>").arg(escaped(DetailLineCaption(row)));
+        for (std::size_t c = 0; c < table.pillars.size(); ++c) {
+            QStringList lines;
+            for (const std::string& text : table.Cell(row, c)) lines << escaped(text);
+            html += QStringLiteral("<td>%1</td>").arg(lines.join(QStringLiteral("<br>")));
+        }
+        html += QStringLiteral("</tr>\n");
+    }
+    html += QStringLiteral("</table>\n<p>%1 %2</p>\n</body></html>\n")
+                .arg(ui_->Label_LuckCaption->text().toHtmlEscaped(),
+                     escaped(LuckStartText(*chart_, startAge_.toStdString())));
+    return html;
+}
+
+void TDetail::CopyChart() {
+    if (!chart_) return;
+    auto* copied = new QMimeData;
+    copied->setText(DetailedText());
+    copied->setHtml(DetailedHtml());
+    QGuiApplication::clipboard()->setMimeData(copied);
+}
+
+void TDetail::CopyCell() {
+    if (const QTableWidgetItem* cell = ui_->Table->currentItem(); cell && !cell->text().isEmpty())
+        QGuiApplication::clipboard()->setText(cell->text());
 }
 
 TDetail::~TDetail() = default;
 
-void TDetail::ShowChart(const std::optional<DetailedChart>& chart, const QString& startAge) {
+void TDetail::SetUpTable() {
+    QTableWidget& t = *ui_->Table;
+    t.setFont(WithCjk(font(), 13));
+    t.setRowCount(static_cast<int>(DetailLineCount));
+    t.setColumnCount(static_cast<int>(PillarCaptions.size()));
+    t.setHorizontalHeaderLabels(ColumnCaptions());
+    t.setVerticalHeaderLabels(RowCaptions());
+    t.horizontalHeader()->setSectionsClickable(false);
+    t.verticalHeader()->setSectionsClickable(false);
+    // The corner selects nothing: a single cell is all one can select.
+    t.setCornerButtonEnabled(false);
+    if (auto* corner = t.findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) new CornerCell(*corner);
+}
+
+void TDetail::SetUpPages() {
+    // Ctrl+Tab and Ctrl+PgDown to the next page, Ctrl+Shift+Tab and Ctrl+PgUp
+    // to the one before, wherever the focus is: a table takes Ctrl+Tab for
+    // itself otherwise. The page's first field takes the focus.
+    // Shift+Tab comes as Backtab; the key is named as it is pressed.
+    const std::pair<QList<QKeySequence>, int> keys[] = {
+        {{QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, 1},
+        {{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+          QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+         -1},
+    };
+    for (const auto& [sequences, step] : keys) {
+        auto* shortcut = new QShortcut(this);
+        shortcut->setKeys(sequences);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] {
+            QTabWidget& tabs = *ui_->Tabs;
+            tabs.setCurrentIndex((tabs.currentIndex() + step + tabs.count()) % tabs.count());
+            tabs.currentWidget()->setFocus();
+        });
+    }
+    ui_->Page_Pillars->setFocusProxy(ui_->Table);
+    connect(ui_->Tabs, &QTabWidget::currentChanged, this, [this] { GrowToPage(); });
+}
+
+void TDetail::GrowToPage() {
+    // The page chosen gets the room it asks for, as far as the screen allows;
+    // the window does not shrink again when the user goes back.
+    ui_->Page_Years->updateGeometry();
+    ui_->Tabs->updateGeometry();
+    layout()->invalidate();
+    const QSize want = sizeHint().expandedTo(size());
+    if (want == size()) return;
+    resize(want);
+    FitOnScreen(*this);
+}
+
+QString TDetail::Title(const ChartInput& birth, const QString& name) {
+    std::string summary;
+    AppendBirthSummary(summary, birth);
+    QString title = QStringLiteral("Подробная карта — ");
+    if (!name.isEmpty()) title += name + QStringLiteral(", ");
+    return title + Q(summary);
+}
+
+void TDetail::ShowChart(const std::optional<DetailedChart>& chart, const ChartInput& birth, const QString& startAge,
+                        const QString& name) {
+    // Whose chart it is, for the title bar, the task switcher and a screen reader.
+    const QString title = chart ? Title(birth, name) : QStringLiteral("Подробная карта");
+    setWindowTitle(title);
+    setAccessibleName(title);
+    chart_ = chart;
+    birth_ = birth;
+    startAge_ = startAge;
+    name_ = name;
+    copyAction_->setEnabled(chart.has_value());
+
     const QStringList rows = RowCaptions();
     const QStringList columns = ColumnCaptions();
+    std::optional<DetailedTable> table;
+    if (chart) table = TabulateDetailed(*chart);
+    QTableWidget& t = *ui_->Table;
     for (int c = 0; c < columns.size(); ++c) {
-        std::array<QString, LineCount> cells;
-        if (chart) {
-            const PillarDetail& p = chart->pillars[static_cast<std::size_t>(c)];
-            cells[StemLine] = StemText(p.gan);
-            cells[StemGodLine] = TermText(p.stemGod ? Describe(*p.stemGod) : DayMaster);
-            cells[BranchLine] = BranchText(p.zhi);
-            QStringList hidden;
-            for (const HiddenStem& h : p.Hidden())
-                hidden << Q(GanTable[static_cast<std::size_t>(h.gan - 1)].glyph) + QStringLiteral("  ") +
-                              TermText(Describe(h.god));
-            cells[HiddenLine] = hidden.join(QLatin1Char('\n'));
-            cells[StageLine] = TermText(Describe(p.stage));
-            cells[NayinLine] = TermText(p.nayin.name);
-        }
-        for (int r = 0; r < LineCount; ++r) {
-            auto* item = new QTableWidgetItem(cells[static_cast<std::size_t>(r)]);
+        for (int r = 0; r < rows.size(); ++r) {
+            QStringList lines;
+            if (table)
+                for (const std::string& line : table->Cell(static_cast<DetailLine>(r), static_cast<std::size_t>(c)))
+                    lines << Q(line);
+            auto* item = new QTableWidgetItem(lines.join(QLatin1Char('\n')));
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             // A screen reader names the cell by its column and row, then reads it.
             const QString place = columns[c] + QStringLiteral(", ") + rows[r];
-            const QString value = item->text().isEmpty() ? QStringLiteral("пусто")
-                                                         : QString(item->text()).replace(QLatin1Char('\n'), QStringLiteral("; "));
+            const QString value = lines.isEmpty() ? QStringLiteral("пусто") : lines.join(QStringLiteral("; "));
             item->setData(Qt::AccessibleTextRole, place + QStringLiteral(": ") + value);
             item->setData(Qt::AccessibleDescriptionRole,
                           QStringLiteral("Столбец: ") + columns[c] + QStringLiteral("; строка: ") + rows[r]);
-            ui_->Table->setItem(r, c, item);
+            t.setItem(r, c, item);
         }
     }
     // The headings carry the pillars' characters: "ЧАС  壬辰".
     QStringList headings = columns;
-    if (chart)
-        for (int c = 0; c < columns.size(); ++c) {
-            const PillarDetail& p = chart->pillars[static_cast<std::size_t>(c)];
-            headings[c] += QStringLiteral("  ") + Q(GanTable[static_cast<std::size_t>(p.gan - 1)].glyph) +
-                           Q(ZhiTable[static_cast<std::size_t>(p.zhi - 1)].glyph);
-        }
-    ui_->Table->setHorizontalHeaderLabels(headings);
+    if (table)
+        for (int c = 0; c < columns.size(); ++c) headings[c] += QStringLiteral("  ") + Q(table->pillars[static_cast<std::size_t>(c)]);
+    t.setHorizontalHeaderLabels(headings);
     const QString luck = chart ? Q(LuckStartText(*chart, startAge.toStdString())) : QString();
     ui_->Label_LuckStart->setText(luck);
     ui_->Label_LuckStart->setAccessibleName(ui_->Label_LuckCaption->text() + QLatin1Char(' ') + luck);
-    FitTable();
+    FitToTable();
 }
 
-void TDetail::FitTable() {
-    // The whole table without scrolling: its size is that of its contents.
+void TDetail::ShowYears(const std::optional<ChartYears>& years) {
+    QStringList relations;
+    if (years) {
+        std::string text;
+        for (const Relation& r : years->relations) {
+            text.clear();
+            AppendChartRelationText(text, r);
+            relations << Q(text);
+        }
+        if (relations.isEmpty()) relations << QStringLiteral("нет");
+    }
+    ui_->Label_Relations->setText(relations.join(QLatin1Char('\n')));
+    ui_->Label_Relations->setAccessibleName(ui_->Label_RelationsCaption->text() + QLatin1Char(' ') +
+                                            relations.join(QStringLiteral("; ")));
+    ui_->Page_Years->ShowYears(years);
+    FitToTable();
+}
+
+void TDetail::FitToTable() {
+    // Each column and row as wide and high as its texts, with some air; an
+    // empty table keeps a readable width.
     QTableWidget& t = *ui_->Table;
+    ensurePolished();  // sizes as they will be shown, in the style's fonts and margins
     t.resizeColumnsToContents();
     t.resizeRowsToContents();
-    // Some air around each text, and an empty table keeps a readable width.
     constexpr int MinColumn = 150, ColumnAir = 12, RowAir = 6;
-    int width = t.verticalHeader()->sizeHint().width() + 2 * t.frameWidth();
+    QSize whole(t.verticalHeader()->sizeHint().width() + 2 * t.frameWidth(),
+                t.horizontalHeader()->sizeHint().height() + 2 * t.frameWidth());
     for (int c = 0; c < t.columnCount(); ++c) {
         t.setColumnWidth(c, std::max(MinColumn, t.columnWidth(c) + ColumnAir));
-        width += t.columnWidth(c);
+        whole.rwidth() += t.columnWidth(c);
     }
-    int height = t.horizontalHeader()->sizeHint().height() + 2 * t.frameWidth();
     for (int r = 0; r < t.rowCount(); ++r) {
         t.setRowHeight(r, t.rowHeight(r) + RowAir);
-        height += t.rowHeight(r);
+        whole.rheight() += t.rowHeight(r);
     }
-    t.setFixedSize(width, height);
-    t.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    t.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    // On a screen too small for the whole table (a laptop at a scale factor
-    // of 2 offers 683 × 384), the table gives up what the screen lacks and
-    // scrolls, so the window and its button stay on the screen.
-    layout()->activate();
-    const QRect available = screen()->availableGeometry();
-    // The frame the window system puts around the window, once it has one;
-    // until then a title bar's height.
-    QSize frame = frameGeometry().size() - size();
-    if (frame.isNull()) frame = QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
-    const QSize need = layout()->totalMinimumSize() + frame;
-    const int spareWidth = available.width() - need.width();  // negative: too wide
-    const int spareHeight = available.height() - need.height();
-    if (spareWidth < 0 || spareHeight < 0) {
-        t.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        t.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        // A scroll bar along one side takes room from the other: the table
-        // grows by it there, as far as the screen allows.
-        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &t);
-        const int fitWidth = spareWidth < 0 ? width + spareWidth : width + std::min(bar, spareWidth);
-        const int fitHeight = spareHeight < 0 ? height + spareHeight : height + std::min(bar, spareHeight);
-        t.setFixedSize(fitWidth, fitHeight);
-        layout()->activate();  // the window takes its new size now, before it is placed
-    }
+    // The window as large as the whole table needs, what lies around it
+    // included, as far as the screen allows: asked of the layout while the
+    // table is held at a size. Afterwards the table may be smaller or larger
+    // again, so that the window can give up what the screen lacks (the table
+    // scrolls there) or be enlarged.
+    const auto windowAround = [this, &t](QSize table) {
+        t.setFixedSize(table);
+        // Inner layouts first: the window's layout keeps the page's old hint otherwise.
+        InvalidateAll(*ui_->Page_Pillars->layout());  // the relations' row changes its height
+        ui_->Page_Pillars->updateGeometry();
+        ui_->Page_Years->updateGeometry();
+        ui_->Tabs->updateGeometry();
+        layout()->invalidate();
+        return sizeHint();
+    };
+    const QSize room = AvailableArea(*this).size().shrunkBy(FrameMargins(*this));
+    // A scroll bar along one side takes room from the other.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &t);
+    const int around = windowAround(whole).width() - whole.width();
+    QSize window(std::min(whole.width() + around, room.width()), 0);
+    QSize table(window.width() - around, whole.height());
+    if (table.width() < whole.width()) table.rheight() += bar;
+    // The height at that width: the note below the table wraps on a narrow window.
+    windowAround(table);
+    window.setHeight(hasHeightForWidth() ? heightForWidth(window.width()) : sizeHint().height());
+    if (window.height() > room.height()) window.setWidth(std::min(window.width() + bar, room.width()));
+    t.setMinimumSize(0, 0);
+    t.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    ui_->Page_Pillars->layout()->invalidate();
+    layout()->invalidate();
+    resize(window);
+    FitOnScreen(*this);
 }
 
 void TDetail::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!placed_) {
         placed_ = true;
-        FitTable();  // again, now that the window's frame is known
-        CentreOn(*this, screen()->availableGeometry());
+        CentreOn(*this, AvailableArea(*this));
+        FitOnScreen(*this);
     }
 }
 

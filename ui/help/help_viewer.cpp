@@ -87,10 +87,13 @@ HelpBrowser::HelpBrowser(QWidget* parent) : QTextBrowser(parent) {
     setOpenExternalLinks(false);
 }
 
-void HelpBrowser::SetDocument(const QUrl& url, const QString& html) {
+void HelpBrowser::SetDocument(const QUrl& url, const QString& html, const QString& topic) {
     docUrl_ = url;
     docHtml_ = html;
-    setSource(url, QTextDocument::HtmlResource);
+    QUrl at = url;
+    if (!topic.isEmpty()) at.setFragment(topic);
+    // A browser not yet shown scrolls to the anchor when it is.
+    setSource(at, QTextDocument::HtmlResource);
     clearHistory();
 }
 
@@ -205,7 +208,9 @@ void HelpViewer::UpdateButtons() {
     findButton_->setEnabled(hasDocument_);
 }
 
-bool HelpViewer::ShowContents(const QString& path) {
+bool HelpViewer::ShowContents(const QString& path) { return ShowTopic(path, {}); }
+
+bool HelpViewer::ShowTopic(const QString& path, const QString& topic) {
     QString error;
     const std::optional<QString> text = ReadHelpFile(path, error);
     if (!text) {
@@ -221,7 +226,10 @@ bool HelpViewer::ShowContents(const QString& path) {
     url.setQuery(QString::number(++generation));
     hasDocument_ = true;
     findStatus_->clear();
-    browser_->SetDocument(url, *text);
+    // Only a topic the file has: a name of its anchors, as the file writes them.
+    const bool known = !topic.isEmpty() && (text->contains(QStringLiteral("name=\"%1\"").arg(topic)) ||
+                                            text->contains(QStringLiteral("id=\"%1\"").arg(topic)));
+    browser_->SetDocument(url, *text, known ? topic : QString());
     const QString title = browser_->documentTitle();
     setWindowTitle(title.isEmpty() ? QStringLiteral("Справка") : title);
     UpdateButtons();

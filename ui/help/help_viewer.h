@@ -33,8 +33,9 @@ class HelpBrowser : public QTextBrowser {
 public:
     explicit HelpBrowser(QWidget* parent = nullptr);
 
-    // Shows `html` as the document at `url` and starts a fresh history.
-    void SetDocument(const QUrl& url, const QString& html);
+    // Shows `html` as the document at `url`, at its anchor `topic` when one
+    // is named (else at its top), and starts a fresh history.
+    void SetDocument(const QUrl& url, const QString& html, const QString& topic = {});
     // Shows a message in place of a document; no history, no links.
     void ShowMessage(const QString& html);
 
@@ -54,6 +55,9 @@ public:
     // document). A file that cannot be shown is reported in this window.
     // Returns whether the file is shown.
     bool ShowContents(const QString& path);
+    // The same, opened at the topic with the anchor `topic` (a name without
+    // '#'); at the contents where the file has no such topic.
+    bool ShowTopic(const QString& path, const QString& topic);
 
     // Reports, in this window, that there is no help to show.
     void ShowError(const QString& message);

@@ -68,22 +68,29 @@ void Present(HelpViewer* viewer) {
     viewer->activateWindow();
 }
 
+bool ShowHelp(QWidget* owner, const QString& fileName, const QString& topic) {
+    HelpViewer* viewer = OpenViewer(owner);
+    bool shown = false;
+    // Looked up beside the program only, so the current directory can never supply one.
+    if (resources::IsBareFileName(fileName)) {
+        shown = viewer->ShowTopic(QDir(QCoreApplication::applicationDirPath()).filePath(fileName), topic);
+    } else {
+        viewer->ShowError(QStringLiteral("Недопустимое имя файла справки: ") + fileName);
+    }
+    Present(viewer);
+    return shown;
+}
+
 }  // namespace
+
+bool WinHelpTopic(QWidget* owner, const QString& fileName, const QString& topic) {
+    return ShowHelp(owner, fileName, topic);
+}
 
 bool WinHelp(QWidget* owner, const QString& fileName, unsigned command, quintptr /*data*/) {
     switch (command) {
-    case HELP_CONTENTS: {
-        HelpViewer* viewer = OpenViewer(owner);
-        bool shown = false;
-        // Looked up beside the program only, so the current directory can never supply one.
-        if (resources::IsBareFileName(fileName)) {
-            shown = viewer->ShowContents(QDir(QCoreApplication::applicationDirPath()).filePath(fileName));
-        } else {
-            viewer->ShowError(QStringLiteral("Недопустимое имя файла справки: ") + fileName);
-        }
-        Present(viewer);
-        return shown;
-    }
+    case HELP_CONTENTS:
+        return ShowHelp(owner, fileName, {});
     case HELP_QUIT:
         // The program no longer needs help: the viewer goes with it.
         delete Viewer().data();

@@ -80,8 +80,11 @@ public:
     explicit View(TMainForm& form) : form_(form), calculation_(form.libraryFileName_) {}
 
     void SetText(WidgetId w, std::string_view utf8) override {
-        if (auto* label = qobject_cast<VclLabel*>(form_.Widget(w)))
+        if (auto* label = qobject_cast<VclLabel*>(form_.Widget(w))) {
             label->setCaption(ToQString(utf8));
+            // "Гэн (7) - ЯМ" is spoken "Гэн, 7, ян-Металл"; other texts as they are.
+            label->setAccessibleName(SpokenLabel(utf8));
+        }
     }
 
     void SetFontColour(WidgetId w, Colour c) override {
@@ -179,9 +182,12 @@ void TMainForm::ConnectHandlers() {
         auto* button = qobject_cast<QPushButton*>(Widget(ElementButton(d.element)));
         connect(button, &QPushButton::clicked, this, [this, e = d.element] { ElementButtonClick(e); });
     }
-    // As on every desktop: F1 opens the help, Return presses the focused button.
+    // As on every desktop: F1 opens the help, Return presses the focused
+    // button; and Return in a list calculates, as "Произвести расчет" does.
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, &TMainForm::Button4Click);
     PressButtonsOnReturn(*this);
+    for (QComboBox* list : {ui_->ComboBox1, ui_->ComboBox2, ui_->ComboBox3, ui_->ComboBox4, ui_->ComboBox5})
+        PressOnReturn(*list, *ui_->Button2);
 }
 
 void TMainForm::SetUpChartActions() {
@@ -305,8 +311,9 @@ void TMainForm::RefreshDetail() {
 
 void TMainForm::FillDetail() {
     const auto* age = qobject_cast<VclLabel*>(Widget(WidgetId::Label_Age1));
-    detail_->ShowChart(chart_ ? DescribeDetailed(state_) : std::nullopt,
+    detail_->ShowChart(chart_ ? DescribeDetailed(state_) : std::nullopt, chart_.value_or(ChartInput{}),
                        age ? age->text() : QString());
+    detail_->ShowYears(chart_ ? DescribeYears(state_) : std::nullopt);
 }
 
 void TMainForm::SetUpBirthTimeAction() {

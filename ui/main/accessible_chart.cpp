@@ -126,14 +126,30 @@ constexpr auto ReadingOrder = std::to_array<ReadingRow>({
 
 QString ToQString(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-// How a stem or branch is read: the name part of its label ("Дин (4) - ИО"), lower-cased.
-QString Reading(std::string_view label) {
+// The name part of a stem or branch label: "Дин" of "Дин (4) - ИО".
+QString LabelName(std::string_view label) {
     const QString text = ToQString(label);
-    return text.left(text.indexOf(QLatin1String(" ("))).toLower();
+    return text.left(text.indexOf(QLatin1String(" (")));
 }
+
+// How a stem or branch is read beside its character: its name, lower-cased.
+QString Reading(std::string_view label) { return LabelName(label).toLower(); }
 
 QString CharacterName(std::string_view glyph, std::string_view label) {
     return QStringLiteral("иероглиф %1 (%2)").arg(ToQString(glyph), Reading(label));
+}
+
+// "Гэн, 7, ян-Металл": the name part of the label, the number, the polarity and the element.
+QString Spoken(std::string_view label, int number, Element element) {
+    return QStringLiteral("%1, %2, %3-%4")
+        .arg(LabelName(label)).arg(number)
+        .arg(PolarityOf(number) == Polarity::Yang ? QStringLiteral("ян") : QStringLiteral("инь"),
+             ToQString(Describe(element).word));
+}
+
+// What a screen reader says for a label: its spoken form where it has one.
+QString SpokenText(const QLabel& label) {
+    return label.accessibleName().isEmpty() ? label.text() : label.accessibleName();
 }
 
 // The summary of the last calculation, a read-only line in the window's
@@ -313,6 +329,14 @@ QString PictureName(std::string_view resourceName) {
     return {};
 }
 
+QString SpokenLabel(std::string_view label) {
+    for (std::size_t i = 0; i < GanTable.size(); ++i)
+        if (GanTable[i].label == label) return Spoken(label, static_cast<int>(i) + 1, GanTable[i].element);
+    for (std::size_t i = 0; i < ZhiTable.size(); ++i)
+        if (ZhiTable[i].label == label) return Spoken(label, static_cast<int>(i) + 1, ZhiTable[i].element);
+    return {};
+}
+
 QString PlainWord(const QString& caption) {
     const QString text = caption.trimmed();
     if (text.size() < 3 || text.size() % 2 == 0) return caption;
@@ -348,11 +372,11 @@ void SetUpAccessibility(TMainForm& form) {
 QString ChartSummary(const TMainForm& form) {
     auto text = [&](WidgetId w) {
         const auto* label = qobject_cast<const QLabel*>(form.Widget(w));
-        return label ? label->text() : QString();
+        return label ? SpokenText(*label) : QString();
     };
     QStringList pillars;
     for (const SummaryPillar& p : SummaryPillars)
-        pillars << QStringLiteral("%1: %2, %3").arg(ToQString(p.word), text(p.gan), text(p.zhi));
+        pillars << QStringLiteral("%1: %2 и %3").arg(ToQString(p.word), text(p.gan), text(p.zhi));
     const auto* caption = form.findChild<const QLabel*>(QStringLiteral("Label10"));
     return QStringLiteral("Расчет готов. %1. %2 %3 %4.")
         .arg(pillars.join(QStringLiteral("; ")), caption ? caption->text() : QString(),

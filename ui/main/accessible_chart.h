@@ -27,6 +27,11 @@ QString PictureName(std::string_view resourceName);
 // for the Gua numbered `gua`; empty for a number without a Gua.
 QString DirectionsText(int gua);
 
+// How a screen reader should say a stem or branch label: "Гэн (7) - ЯМ" as
+// "Гэн, 7, ян-Металл" (read as written, its two code letters would be heard
+// as one word); empty for any text that is no stem or branch label.
+QString SpokenLabel(std::string_view label);
+
 // A caption spelled out letter by letter ("В о з р а с т") as its plain word
 // ("Возраст"); any other text as it is.
 QString PlainWord(const QString& caption);
@@ -35,8 +40,9 @@ QString PlainWord(const QString& caption);
 // tree the reading order above. Once, after the form is set up.
 void SetUpAccessibility(TMainForm& form);
 
-// "Расчет готов. Год: ...; месяц: ...; день: ...; час: .... Стихия личности:
-// ..." from the labels the last calculation wrote.
+// "Расчет готов. Год: Гэн, 7, ян-Металл и Шэнь, 9, ян-Металл; месяц: ...;
+// день: ...; час: .... Стихия личности: ..." from the labels the last
+// calculation wrote, as a screen reader says them.
 QString ChartSummary(const TMainForm& form);
 
 // Tells a screen reader that the chart is ready: a read-only summary in the
