@@ -78,6 +78,17 @@ TEST_F(CardsCommand, PrintsTheChartOfTheCardANameMeans) {
     EXPECT_TRUE(json.out.ends_with("}}\n"));
     const CommandRun extended = Run({"--card", "петр", "--json", "--extended"});
     EXPECT_NE(extended.out.find("\"extended\":{\"pillars\""), std::string::npos);
+    // With --years, the chart in time as for the card's birth, the card still last.
+    const CommandRun years = Run({"--card", "петр", "--years", "2020-2021"});
+    ASSERT_EQ(years.status, 0) << years.err;
+    const std::string byFields = Command({"--years", "2020-2021", "15", "5", "1980", "6", "1"}).out;
+    ASSERT_TRUE(byFields.starts_with(plain.out) && byFields.size() > plain.out.size());
+    EXPECT_EQ(years.out, text.out + byFields.substr(plain.out.size()));
+    const CommandRun yearsJson = Run({"--json", "--years=2020", "--card", "петр"});
+    ASSERT_EQ(yearsJson.status, 0) << yearsJson.err;
+    std::string chartYears = Command({"--json", "--years", "2020", "15", "5", "1980", "6", "1"}).out;
+    chartYears.resize(chartYears.size() - 2);
+    EXPECT_TRUE(yearsJson.out.starts_with(chartYears + ",\"card\":{\"id\":1,")) << yearsJson.out;
 
     // Two of one name, and one whose name only contains it: the two, listed.
     const CommandRun two = Run({"--card", "анна"});
@@ -157,6 +168,9 @@ TEST_F(CardsCommand, WrongUsage) {
                                                {"--cards", "--json"},
                                                {"--card", "x", "--extended"},
                                                {"--card", "x", "5"},
+                                               {"--card", "x", "--years", "1900"},
+                                               {"--card", "x", "--years"},
+                                               {"--cards", "--years", "2020"},
                                                {"5", "--cards"}}) {
         const CommandRun r = Run(args);
         EXPECT_EQ(r.status, 2) << args[0];
