@@ -4,7 +4,10 @@
 //   kill_driver work DB LOG SEED   saves, edits, deletes, restores and imports
 //                                  cards until it is killed; after each change
 //                                  has returned it appends the change's number
-//                                  to LOG
+//                                  to LOG, and before it begins, to
+//                                  LOG.underway (in place of the one before);
+//                                  "ready" on its output says when it begins
+//                                  to open the index
 //   kill_driver check DB LOG SEED  checks the index after a kill: PRAGMA
 //                                  integrity_check, and the cards exactly those
 //                                  of the changes LOG lists, or of those and
@@ -161,12 +164,20 @@ int Work(const std::string& db, const std::string& log, unsigned long seed) {
     std::size_t i = DoneCount(log);
     Model m = ModelAfter(seed, i);
     const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return 2;
+    const int underway = ::open((log + ".underway").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0 || underway < 0) return 2;
+    // Started: the killer's clock begins here, not at the program's start,
+    // which takes longer than the changes do under the sanitizers.
+    if (std::fputs("ready\n", stdout) < 0 || std::fflush(stdout) != 0) return 2;
     CardIndex index(db);
     std::map<std::string, std::int64_t> ids = IdsByName(index);
     std::optional<Card> removed;  // as the index gave it back, with its number
     for (;; ++i) {
         const Op op = Generate(m, seed, i);
+        // Of one width, written over the last: the file always holds one number.
+        char number[16];
+        const int width = std::snprintf(number, sizeof number, "%12zu\n", i);
+        if (::pwrite(underway, number, static_cast<std::size_t>(width), 0) != width) std::exit(2);
         switch (op.kind) {
         case OpKind::Add: ids[op.cards[0].name] = index.Add(op.cards[0]).id; break;
         case OpKind::Edit: {

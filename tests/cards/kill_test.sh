@@ -5,19 +5,22 @@
 # integrity_check and hold exactly the cards of every change that had
 # returned, with the change under way either wholly there or not at all.
 # Every tenth round starts a new index, so kills land while the file is made,
-# too. Before each check korvilen-chart reads the index as the kill left it
-# (log not yet recovered): it must list exactly the committed cards, or say
-# that the window has to recover the log first. Then two programs save into one index at once (the first of them
-# making it) without a "database is locked", and korvilen-chart reads it
-# meanwhile.
+# too. Every other round, before the check, korvilen-chart reads the index as
+# the kill left it (log not yet recovered): it must list exactly the committed
+# cards, or say that the window has to recover the log first. Then two
+# programs save into one index at once (the first of them making it) without
+# a "database is locked", and korvilen-chart reads it meanwhile.
 #
-# usage: kill_test.sh KILL_DRIVER KORVILEN_CHART [SECONDS]
+# usage: kill_test.sh KILL_DRIVER KORVILEN_CHART [SECONDS [ROUNDS]]
+# (kills for SECONDS, 6 unless given, and at least ROUNDS times, 100 unless given)
 set -uo pipefail
 driver=$1
 chart=$2
 seconds=${3:-6}
+least=${4:-100}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+mkfifo "$work/ready"
 
 fail() {
   echo "FAIL: $*" >&2
@@ -25,29 +28,39 @@ fail() {
 }
 
 rounds=0
+inside=0
 before=0
 after=0
 read_ok=0
 read_later=0
 seed=$RANDOM
 end=$((SECONDS + seconds))
-while [ $SECONDS -lt $end ] || [ $rounds -lt 100 ]; do
+while [ $SECONDS -lt $end ] || [ $rounds -lt "$least" ]; do
   if [ $((rounds % 10)) = 0 ]; then
     seed=$((seed + 1))
     folder="$work/index-$seed"
     db="$folder/korvilen/cards.sqlite"
     log="$work/log-$seed"
   fi
-  "$driver" work "$db" "$log" "$seed" 2>"$work/work.err" &
+  "$driver" work "$db" "$log" "$seed" >"$work/ready" 2>"$work/work.err" &
   pid=$!
-  # Between none and some forty milliseconds of work: inside the making of
-  # the file, inside one change or another, or between them.
-  sleep "0.0$((RANDOM % 40))"
+  # Once it is ready to open the index (its start takes longer than its
+  # changes under the sanitizers; ten seconds at most: one that ends without
+  # saying so fails below), between none and forty milliseconds of work:
+  # inside the opening or the making of the file, inside one change or
+  # another, or between them.
+  read -r -t 10 _ <"$work/ready"
+  sleep "$(printf '0.%03d' $((RANDOM % 40)))"
   kill -9 "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   status=$?
   # The driver ends only by the kill (137); an error of its own is a failure.
   [ $status = 137 ] || { cat "$work/work.err" >&2; fail "round $rounds: the driver ended with $status"; }
+  # The kill came inside a change (or after it, before the driver logged it)
+  # when the change under way is the first the log does not list.
+  listed=$(cat "$log" 2>/dev/null | wc -l)
+  underway=$(cat "$log.underway" 2>/dev/null)
+  [ -n "$underway" ] && [ $((underway)) = "$listed" ] && inside=$((inside + 1))
   # Every other round, to keep the whole within seconds.
   read_status=skipped
   if [ $((rounds % 2)) = 0 ]; then
@@ -75,12 +88,12 @@ while [ $SECONDS -lt $end ] || [ $rounds -lt 100 ]; do
   fi
   rounds=$((rounds + 1))
 done
-changes=$(cat "$work"/log-* 2>/dev/null | wc -l)
-echo "$rounds kills, $changes changes committed; the change under way was found committed after $after kills," \
-     "not at all after $before; korvilen-chart read the killed index $read_ok times, and $read_later times" \
+changes=$(cat "$work"/log-*[0-9] 2>/dev/null | wc -l)
+echo "$rounds kills, $inside of them inside a change; $changes changes committed; the change under way was" \
+     "found committed after $after kills, not at all after $before; korvilen-chart read the killed index $read_ok times, and $read_later times" \
      "asked for the window to recover its log first"
-# Kills must have landed inside changes, not only between them.
-[ $after -gt 0 ] || fail "no kill came after a change was committed but before the driver logged it"
+# Kills must have landed inside changes, not only before the first.
+[ $inside -gt 0 ] || fail "no kill came inside a change"
 
 # Two programs at once, from no index, with a reader alongside.
 db="$work/race/korvilen/cards.sqlite"
