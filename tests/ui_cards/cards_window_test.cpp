@@ -12,6 +12,7 @@
 #include "cards/store.h"
 #include "cards_support.h"
 #include "cards_window.h"
+#include "detail_window.h"
 #include "import_dialog.h"
 #include "window_support.h"
 
@@ -434,6 +435,11 @@ void CardsWindowTest::openingACardCalculatesItsChart() {
     QTest::keyClick(again.SearchField(), Qt::Key_Return);
     QVERIFY(QTest::qWaitFor([&] { return !again.isVisible(); }));
     QVERIFY(f.ChartOnScreen() == (ChartInput{15, 5, 1980, 6, 2}));
+    // The detailed chart window names whose chart it is, and follows the
+    // next card opened while it is open.
+    f.DetailAction()->trigger();
+    QVERIFY(f.DetailWindow());
+    QVERIFY2(f.DetailWindow()->windowTitle().contains(QStringLiteral("Анна")), qPrintable(f.DetailWindow()->windowTitle()));
     TCards& third = OpenCards();
     third.SearchField()->clear();
     QTableView* t = third.Table();
@@ -443,6 +449,8 @@ void CardsWindowTest::openingACardCalculatesItsChart() {
     QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, row.center());
     QVERIFY(QTest::qWaitFor([&] { return !third.isVisible(); }));
     QVERIFY(f.ChartOnScreen() == (ChartInput{1, 1, 1924, 12, 1}));
+    QVERIFY2(f.DetailWindow()->windowTitle().contains(QStringLiteral("Борис")), qPrintable(f.DetailWindow()->windowTitle()));
+    f.DetailWindow()->close();
 }
 
 // A card entered as a clock time at a place: opened, its chart is calculated

@@ -311,8 +311,10 @@ void TMainForm::RefreshDetail() {
 
 void TMainForm::FillDetail() {
     const auto* age = qobject_cast<VclLabel*>(Widget(WidgetId::Label_Age1));
+    // The title names the person when the chart on screen is a card's.
+    const QString name = cardOnScreen_ ? QString::fromStdString(cardOnScreen_->name) : QString();
     detail_->ShowChart(chart_ ? DescribeDetailed(state_) : std::nullopt, chart_.value_or(ChartInput{}),
-                       age ? age->text() : QString());
+                       age ? age->text() : QString(), name);
     detail_->ShowYears(chart_ ? DescribeYears(state_) : std::nullopt);
 }
 
@@ -380,8 +382,10 @@ void TMainForm::SetUpCardActions() {
     // The clock dialog of an opened card, applied: the chart is the card's
     // again when it gives the card's chart.
     connect(this, &TMainForm::BirthTimeApplied, this, [this](const birth_time::BirthTimeResult& result) {
-        if (cardOpened_ && cardOpened_->clock == result.entry && chart_ == cardOpened_->birth)
+        if (cardOpened_ && cardOpened_->clock == result.entry && chart_ == cardOpened_->birth) {
             cardOnScreen_ = std::make_unique<cards::Card>(*cardOpened_);
+            RefreshDetail();
+        }
     });
 }
 
@@ -408,6 +412,7 @@ void TMainForm::SaveCardClick() {
             draft.clock = cardOnScreen_->clock;
         if (const auto saved = TCardDialog::SaveNew(CardIndex(), draft, this)) {
             cardOnScreen_ = std::make_unique<cards::Card>(*saved);
+            RefreshDetail();
             if (cards_ && cards_->isVisible()) cards_->Reload();
         }
     });
@@ -436,7 +441,10 @@ void TMainForm::ShowCard(const cards::Card& card) {
     const std::array<QComboBox*, 5> lists{ui_->ComboBox1, ui_->ComboBox2, ui_->ComboBox3, ui_->ComboBox4, ui_->ComboBox5};
     for (std::size_t i = 0; i < lists.size(); ++i) lists[i]->setCurrentIndex(positions[i]);
     Button2Click();
-    if (chart_ == card.birth) cardOnScreen_ = std::make_unique<cards::Card>(card);
+    if (chart_ == card.birth) {
+        cardOnScreen_ = std::make_unique<cards::Card>(card);
+        RefreshDetail();
+    }
     cardOpened_ = std::make_unique<cards::Card>(card);
     activateWindow();
     raise();
