@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,10 +23,30 @@
 
 namespace korvilen::cli {
 
+// The five fields of a chart in their order, with their ranges.
+struct FieldRule {
+    std::string_view name;
+    unsigned low;
+    unsigned high;
+};
+inline constexpr std::array<FieldRule, 5> FieldRules{{
+    {"DAY", 1, 31},
+    {"MONTH", 1, 12},
+    {"YEAR", 1924, 2007},
+    {"HOUR", 1, 12},
+    {"SEX", 1, 2},
+}};
+
+// What is wrong with the fields, for a message in another language than
+// ParseResult's (korvilen --pdf says it in Russian).
+enum class FieldProblem : std::uint8_t { None, Count, NotNumber, OutOfRange };
+
 // Either the input or a message that says what is wrong with the fields.
 struct ParseResult {
     std::optional<ChartInput> input;
     std::string error;
+    FieldProblem problem = FieldProblem::None;
+    std::size_t field = 0;  // 0..4 (DAY .. SEX) for NotNumber and OutOfRange; the count found for Count
 };
 
 // Checks five fields: four decimal numbers and the sex (1, 2, М or Ж; the

@@ -9,6 +9,7 @@
 #include "detail_window.h"
 #include "keyboard.h"
 #include "list_style.h"
+#include "today.h"
 #include "readings/personal_element.h"
 #include "ui_Unit_Main.h"
 #include "vcl_widgets.h"
@@ -378,23 +379,29 @@ void TMainForm::ElementButtonClick(Element e) {
     Guarded([this, e] { if (element_) element_->ShowElement(e); });
 }
 
+std::optional<paper::ChartPage> TMainForm::PageOnScreen() const {
+    if (!chart_) return std::nullopt;
+    return paper::CollectChartPage(*chart_, Today(), paper::PageSource{birthTimeOnScreen_, {}, std::nullopt});
+}
+
 // Each works on the chart on screen, so none has anything to do before a
 // calculation; their actions are disabled then anyway.
 void TMainForm::CopyClick() {
     Guarded([this] {
-        if (!chart_) return;
-        std::string steps;
-        if (birthTimeOnScreen_) birth_time::AppendStepsText(steps, *birthTimeOnScreen_);
-        CopyChart(*this, *chart_, QString::fromStdString(steps));
+        if (const auto page = PageOnScreen()) CopyChart(*this, *page);
     });
 }
 
 void TMainForm::SaveClick() {
-    Guarded([this] { if (chart_) SaveChart(*this, *chart_); });
+    Guarded([this] {
+        if (const auto page = PageOnScreen()) SaveChart(*this, *page);
+    });
 }
 
 void TMainForm::PrintClick() {
-    Guarded([this] { if (chart_) PrintChart(*this, *chart_); });
+    Guarded([this] {
+        if (const auto page = PageOnScreen()) PrintChart(*this, *page);
+    });
 }
 
 void TMainForm::closeEvent(QCloseEvent* e) {

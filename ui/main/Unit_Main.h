@@ -4,8 +4,8 @@
 // list positions -> SetInputs (date check) -> LookupYears -> RunDisplaySteps
 //   -> the window's ChartView: texts and font colours into the labels,
 //      pictures from the resource library into the image boxes
-// the chart on screen -> copy, save, print (chart_export.h), from the
-//   window's context menu and Ctrl+C, Ctrl+S, Ctrl+P
+// the chart on screen -> its page (PageOnScreen) -> copy, save, print
+//   (chart_export.h), from the window's context menu and Ctrl+C, Ctrl+S, Ctrl+P
 //
 // The layout (geometry, names, captions, fonts, colours, keyboard order) lives
 // in Unit_Main.ui; this class adds the font, the frame and the handlers.
@@ -14,6 +14,7 @@
 #include "birth_time/birth_time.h"
 #include "calculation/calculation.h"
 #include "calculation/collecting_view.h"
+#include "paper/chart_page.h"
 #include "resource_library.h"
 
 #include <QString>
@@ -94,6 +95,11 @@ public:
     // The clock time at a place that the chart on screen came from (its
     // entry is result.entry); none when the chart came from the lists alone.
     const std::optional<birth_time::BirthTimeResult>& BirthTimeOnScreen() const noexcept { return birthTimeOnScreen_; }
+
+    // The chart on screen as its page, for copy, save and print: the clock
+    // time it came from, today's date and the years around it; none
+    // without a chart.
+    std::optional<paper::ChartPage> PageOnScreen() const;
 
     // The widget that a calculation writes as `w`.
     QWidget* Widget(WidgetId w) const noexcept { return written_[static_cast<std::size_t>(w)]; }
