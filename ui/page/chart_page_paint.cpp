@@ -62,6 +62,15 @@ const QColor FavourableGround(0xE4, 0xF1, 0xE4);
 const QColor Unfavourable(0xB0, 0x1E, 0x1E);
 const QColor UnfavourableGround(0xF8, 0xE3, 0xE3);
 
+// A pen for rules and frames: a line ends where it is drawn to, not half
+// its width beyond (the margins stay clear).
+QPen Stroke(const QColor& colour, qreal width) {
+    QPen pen(colour, width);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
 QStringList CjkFamilies() {
     return {QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans SC"),
             QStringLiteral("AR PL UMing CN"), QStringLiteral("Droid Sans Fallback")};
@@ -295,7 +304,7 @@ Box TableRow(const Sheet& s, const std::vector<qreal>& widths, std::vector<Cell>
                     QPointF text(x + padX, at.y() + padY);
                     if (!cells[i].glyph.isEmpty()) {
                         const QRectF box(text, QSizeF(glyphSide, glyphSide));
-                        p.setPen(QPen(Ink(cells[i].element), s.Mm(0.3)));
+                        p.setPen(Stroke(Ink(cells[i].element), s.Mm(0.3)));
                         p.setBrush(Tint(cells[i].element));
                         p.drawRoundedRect(box, s.Mm(1), s.Mm(1));
                         p.setFont(GlyphFont(22));
@@ -307,7 +316,7 @@ Box TableRow(const Sheet& s, const std::vector<qreal>& widths, std::vector<Cell>
                     paras[i]->Draw(p, text);
                     x += widths[i];
                 }
-                p.setPen(QPen(look == RowLook::Head ? Muted : RuleGrey, s.Mm(look == RowLook::Head ? 0.3 : 0.15)));
+                p.setPen(Stroke(look == RowLook::Head ? Muted : RuleGrey, s.Mm(look == RowLook::Head ? 0.3 : 0.15)));
                 p.drawLine(row.bottomLeft(), row.bottomRight());
             }};
 }
@@ -348,24 +357,21 @@ Rich PillarRich(Pillar p) {
     return r;
 }
 
-// "戊 У — Прямая печать (正印)", one line a stem, the character in its ink;
-// without the stem's name, "戊 Прямая печать (正印)", as the years page has it.
-Rich HiddenRich(std::span<const HiddenStem> hidden, bool named) {
+// "戊 У — Прямая печать (正印)", one line a stem, the character in its ink.
+Rich HiddenRich(std::span<const HiddenStem> hidden) {
     Rich r;
     for (const HiddenStem& h : hidden) {
         r.Break();
         r.Add(GanOf(h.gan).glyph, Ink(GanOf(h.gan).element), true);
-        r.Add(QStringLiteral(" "));
-        if (named) r.Add(Q(NameOf(GanOf(h.gan).label)) + QStringLiteral(" — "));
-        r.Add(TermText(Describe(h.god)));
+        r.Add(QStringLiteral(" ") + Q(NameOf(GanOf(h.gan).label)) + QStringLiteral(" — ")).Add(TermText(Describe(h.god)));
     }
     return r;
 }
 
-// A row caption: the Russian words, and the characters of the term under them.
+// A row caption: the Russian words, then the characters of the term.
 Rich Caption(std::string_view ru, std::string_view hanzi = {}) {
     Rich r(Q(ru), std::nullopt, true);
-    if (!hanzi.empty()) r.Break().Add(hanzi, Muted);
+    if (!hanzi.empty()) r.Add(QStringLiteral(" ")).Add(hanzi, Muted);
     return r;
 }
 
@@ -398,20 +404,21 @@ Block HeaderBlock(const Sheet& s, const paper::ChartPage& page) {
         .Add(in.sex == 1 ? QStringLiteral("мужской") : QStringLiteral("женский"));
     for (Box& line : LineBoxes(s, birth, body)) b.rows.push_back(std::move(line));
 
-    // A birth given as a clock time at a place: each step of the conversion,
-    // caption and value, and the notes on it.
-    const QFont small = TextFont(8.5);
+    // A birth given as a clock time at a place: the clock time, the place,
+    // the zone's time and the correction's result, one after another as the
+    // lines have room; the notes on them. (The copied text has every step.)
+    const QFont small = TextFont(8);
     if (page.birthTime) {
-        b.rows.push_back(Space(s.Mm(1)));
-        const std::vector<qreal> widths = Widths(s, {0.3, 0.7});
+        b.rows.push_back(Space(s.Mm(0.8)));
+        constexpr std::array<std::string_view, 5> shown{"Дата и время по часам", "Место", "Часовой пояс",
+                                                        "Истинное солнечное время", "Для карты"};
+        Rich steps;
         for (const birth_time::Step& step : birth_time::Steps(*page.birthTime)) {
-            const auto caption = s.Para(Rich(Q(step.caption) + u':', std::nullopt, true), small, widths[0]);
-            const auto value = s.Para(Rich(Q(step.value)), small, widths[1]);
-            b.rows.push_back({std::max(caption->Height(), value->Height()), [=](QPainter& p, QPointF at) {
-                                  caption->Draw(p, at);
-                                  value->Draw(p, at + QPointF(widths[0], 0));
-                              }});
+            if (std::ranges::find(shown, step.caption) == shown.end()) continue;
+            if (!steps.Text().isEmpty()) steps.Add(QStringLiteral("    "));
+            steps.Add(Q(step.caption) + QStringLiteral(": "), std::nullopt, true).Add(step.value);
         }
+        for (Box& line : LineBoxes(s, steps, small)) b.rows.push_back(std::move(line));
         for (const birth_time::Note& note : page.birthTime->notes)
             for (Box& line : LineBoxes(s, Rich(QStringLiteral("Примечание: "), std::nullopt, true).Add(note.text), small, Muted))
                 b.rows.push_back(std::move(line));
@@ -437,7 +444,7 @@ Block PillarsBlock(const Sheet& s, const paper::ChartPage& page) {
     Block b;
     b.whole = true;
     const std::vector<qreal> widths = Widths(s, {1.0, 1, 1, 1, 1});
-    const QFont font = TextFont(8.5);
+    const QFont font = TextFont(8);
     b.head.push_back(Heading(s, QStringLiteral("Четыре столпа")));
 
     std::vector<Cell> head{{}};
@@ -472,7 +479,7 @@ Block PillarsBlock(const Sheet& s, const paper::ChartPage& page) {
         return Cell{text, Q(zhi.glyph), zhi.element};
     });
     row(Caption(HiddenStemsTerm.ru, HiddenStemsTerm.hanzi),
-        [](std::size_t, const PillarDetail& p) { return Cell{HiddenRich(p.Hidden(), true), {}, {}}; });
+        [](std::size_t, const PillarDetail& p) { return Cell{HiddenRich(p.Hidden()), {}, {}}; });
     row(Caption("Стадия жизни ствола дня", LifeStagesTerm.hanzi),
         [](std::size_t, const PillarDetail& p) { return Cell{Rich(Q(TermText(Describe(p.stage)))), {}, {}}; });
     row(Caption(NayinTerm.ru, NayinTerm.hanzi), [](std::size_t, const PillarDetail& p) {
@@ -501,59 +508,76 @@ void DrawTrigram(QPainter& p, const QRectF& box, std::string_view sign, const QC
     }
 }
 
-// The balance of the elements and of yin and yang, the personal element on
-// the left; the Gua number, trigram and the eight directions on the right.
-Block BalanceGuaBlock(const Sheet& s, const paper::ChartPage& page) {
-    const qreal gap = s.Mm(6);
-    const qreal left = (s.width - gap) * 0.46, right = s.width - gap - left;
-    const QFont font = TextFont(8.5), bold = TextFont(8.5, true), heading = TextFont(11, true);
-    const Sheet leftSheet{s.device, s.dpi, left};
-    const Sheet rightSheet{s.device, s.dpi, right};
+// Three columns: the balance of the elements and of yin and yang; the
+// personal element; the Gua number, trigram and the eight directions. Under
+// the first two, the relations among the chart's own pillars.
+Block ReadingsBlock(const Sheet& s, const paper::ChartPage& page) {
+    const qreal gap = s.Mm(5);
+    const qreal column = (s.width - 2 * gap) / 3;
+    const QFont font = TextFont(8.5), heading = TextFont(11, true);
+    const Sheet columnSheet{s.device, s.dpi, column};
+    const Sheet twoColumns{s.device, s.dpi, 2 * column + gap};
+    const CollectingView& v = page.view;
 
-    // Left: a bar of eight parts for each element, then yin and yang.
+    // The balance: a bar of eight parts for each element, then yin and yang.
     struct Bar {
         std::shared_ptr<Paragraph> label, count;
         qreal share;
         QColor fill, edge;
     };
-    const qreal labelWidth = s.Mm(17), countWidth = s.Mm(10), barHeight = s.Mm(2.8), rowHeight = s.Mm(4.6);
+    const qreal labelWidth = s.Mm(14), countWidth = s.Mm(8), barHeight = s.Mm(2.8), rowHeight = s.Mm(4.5);
     std::vector<Bar> bars;
     const auto bar = [&](const QString& label, int count, QColor fill, QColor edge) {
-        bars.push_back({leftSheet.Para(Rich(label), font, labelWidth),
-                        leftSheet.Para(Rich(QStringLiteral("%1/8").arg(count)), font, countWidth, Qt::AlignRight),
+        bars.push_back({columnSheet.Para(Rich(label), font, labelWidth),
+                        columnSheet.Para(Rich(QStringLiteral("%1/8").arg(count)), font, countWidth, Qt::AlignRight),
                         count / 8.0, fill, edge});
     };
     for (std::size_t e = 0; e < ElementTable.size(); ++e)
         bar(Q(ElementTable[e].word), page.balance.elements[e], Ink(static_cast<Element>(e)), Ink(static_cast<Element>(e)));
     bar(QStringLiteral("Инь"), page.balance.yin, QColor(0x33, 0x33, 0x33), QColor(0x33, 0x33, 0x33));
     bar(QStringLiteral("Ян"), page.balance.yang, Qt::white, QColor(0x33, 0x33, 0x33));
+    const auto balanceHead = columnSheet.Para(Rich(QStringLiteral("Стихии, инь и ян"), std::nullopt, true), heading, column);
+    const qreal barsTop = balanceHead->Height() + s.Mm(0.5);
+    const qreal balanceHeight = barsTop + rowHeight * static_cast<qreal>(bars.size());
 
-    const auto balanceHead = leftSheet.Para(Rich(QStringLiteral("Пять стихий, инь и ян"), std::nullopt, true), heading, left);
-    const auto elementHead = leftSheet.Para(Rich(QStringLiteral("Стихия личности"), std::nullopt, true), heading, left);
-    const CollectingView& v = page.view;
+    // The personal element, its stage and its five relations.
+    const auto elementHead = columnSheet.Para(Rich(QStringLiteral("Стихия личности"), std::nullopt, true), heading, column);
     Rich personal;
     personal.Add(v[WidgetId::Label_Element].text, InkOf(v[WidgetId::Label_Element].colour), true)
         .Add(QStringLiteral(" "))
         .Add(v[WidgetId::Label_Elstad].text, InkOf(v[WidgetId::Label_Elstad].colour));
     for (const WidgetId w : {WidgetId::Label_E1, WidgetId::Label_E2, WidgetId::Label_E3, WidgetId::Label_E4, WidgetId::Label_E5})
         personal.Break().Add(v[w].text);
-    const auto personalText = leftSheet.Para(personal, font, left);
-    const qreal barsTop = balanceHead->Height() + s.Mm(1);
-    const qreal elementTop = barsTop + rowHeight * static_cast<qreal>(bars.size()) + s.Mm(3);
-    const qreal leftHeight = elementTop + elementHead->Height() + s.Mm(1) + personalText->Height();
+    const auto personalText = columnSheet.Para(personal, font, column);
+    const qreal personalTop = elementHead->Height() + s.Mm(0.5);
+    const qreal elementHeight = personalTop + personalText->Height();
 
-    // Right: the number and trigram, the directions as a square of nine with
-    // the centre empty, north at the top as on the window's picture, and
-    // the directions in words by their numbers.
+    // The chart's own relations, one a line.
+    const auto relationsHead = twoColumns.Para(Rich(QStringLiteral("Отношения в карте"), std::nullopt, true), heading, twoColumns.width);
+    Rich relationLines;
+    if (page.years.relations.empty()) relationLines.Add(QStringLiteral("Отношений нет"));
+    for (const Relation& r : page.years.relations) {
+        std::string text;
+        AppendChartRelationText(text, r);
+        relationLines.Break().Add(text);
+    }
+    const auto relationsText = twoColumns.Para(relationLines, font, twoColumns.width);
+    const qreal relationsTop = std::max(balanceHeight, elementHeight) + s.Mm(3);
+    const qreal leftHeight = relationsTop + relationsHead->Height() + s.Mm(0.5) + relationsText->Height();
+
+    // The Gua: the number and the trigram, the directions as a square of
+    // nine with the centre empty, north at the top as on the window's
+    // picture, and the directions in words by their numbers.
     const GuaRow& gua = page.gua;
-    const auto guaHead = rightSheet.Para(Rich(QStringLiteral("Гуа и направления"), std::nullopt, true), heading, right);
-    const qreal trigramSide = s.Mm(9);
+    const auto guaHead = columnSheet.Para(Rich(QStringLiteral("Гуа и направления"), std::nullopt, true), heading, column);
+    const qreal trigramSide = s.Mm(8);
     Rich guaText;
     guaText.Add(QStringLiteral("Число Гуа: "), std::nullopt, true).Add(v[WidgetId::Label_Gua].text);
     guaText.Break().Add(QStringLiteral("Триграмма: "), std::nullopt, true).Add(v[WidgetId::Label_Bagua].text);
-    const auto guaLines = rightSheet.Para(guaText, font, right - trigramSide - s.Mm(3));
-    const qreal gridTop = guaHead->Height() + s.Mm(1) + std::max(guaLines->Height(), trigramSide) + s.Mm(2);
-    const qreal cellWidth = right / 3, cellHeight = s.Mm(12.5);
+    const auto guaLines = columnSheet.Para(guaText, font, column - trigramSide - s.Mm(2));
+    const qreal linesTop = guaHead->Height() + s.Mm(0.5);
+    const qreal gridTop = linesTop + std::max(guaLines->Height(), trigramSide * 0.8) + s.Mm(1.5);
+    const qreal cellWidth = column / 3, cellHeight = s.Mm(11);
     struct Square {
         std::shared_ptr<Paragraph> text;
         DirectionSquare square;
@@ -563,11 +587,11 @@ Block BalanceGuaBlock(const Sheet& s, const paper::ChartPage& page) {
         const DirectionSquare& sq = gua.squares[c];
         Rich t;
         t.Add(CompassTable[c].letters, std::nullopt, true)
-            .Add(QStringLiteral("  %1%2").arg(QChar(sq.favourable ? u'+' : u'−')).arg(sq.rank),
+            .Add(QStringLiteral(" %1%2").arg(QChar(sq.favourable ? u'+' : u'−')).arg(sq.rank),
                  sq.favourable ? Favourable : Unfavourable, true)
             .Break()
             .Add(CompassTable[c].word);
-        squares.push_back({rightSheet.Para(t, TextFont(8), cellWidth - s.Mm(2), Qt::AlignCenter), sq});
+        squares.push_back({columnSheet.Para(t, TextFont(7), cellWidth - s.Mm(1), Qt::AlignHCenter), sq});
     }
     // "1 — юго-восток, 2 — восток, ...": the directions by their numbers.
     const auto inWords = [&gua](bool favourable) {
@@ -583,40 +607,44 @@ Block BalanceGuaBlock(const Sheet& s, const paper::ChartPage& page) {
     Rich legend;
     legend.Add(QStringLiteral("Благоприятные: "), Favourable, true).Add(inWords(true));
     legend.Break().Add(QStringLiteral("Неблагоприятные: "), Unfavourable, true).Add(inWords(false));
-    const auto legendText = rightSheet.Para(legend, TextFont(8), right);
-    const qreal legendTop = gridTop + 3 * cellHeight + s.Mm(1.5);
-    const qreal rightHeight = legendTop + legendText->Height();
+    const auto legendText = columnSheet.Para(legend, TextFont(7.5), column);
+    const qreal legendTop = gridTop + 3 * cellHeight + s.Mm(1.2);
+    const qreal guaHeight = legendTop + legendText->Height();
 
     Block b;
     b.whole = true;
-    b.rows.push_back({std::max(leftHeight, rightHeight), [=, &s](QPainter& p, QPointF at) {
+    b.rows.push_back({std::max(leftHeight, guaHeight), [=, &s](QPainter& p, QPointF at) {
                           balanceHead->Draw(p, at);
-                          const qreal track = left - labelWidth - countWidth - s.Mm(2);
+                          const qreal track = column - labelWidth - countWidth - s.Mm(1.5);
                           for (std::size_t i = 0; i < bars.size(); ++i) {
                               const Bar& br = bars[i];
                               const QPointF row = at + QPointF(0, barsTop + rowHeight * static_cast<qreal>(i));
                               br.label->Draw(p, row);
                               const QRectF whole(row.x() + labelWidth, row.y() + (rowHeight - barHeight) / 2 - s.Mm(0.4),
                                                  track, barHeight);
-                              p.setPen(QPen(RuleGrey, s.Mm(0.15)));
+                              p.setPen(Stroke(RuleGrey, s.Mm(0.15)));
                               p.setBrush(Qt::NoBrush);
                               p.drawRect(whole);
                               if (br.share > 0) {
-                                  p.setPen(QPen(br.edge, s.Mm(0.25)));
+                                  p.setPen(Stroke(br.edge, s.Mm(0.25)));
                                   p.setBrush(br.fill);
                                   p.drawRect(QRectF(whole.topLeft(), QSizeF(track * br.share, barHeight)));
                                   p.setBrush(Qt::NoBrush);
                               }
-                              br.count->Draw(p, row + QPointF(left - countWidth, 0));
+                              br.count->Draw(p, row + QPointF(column - countWidth, 0));
                           }
-                          elementHead->Draw(p, at + QPointF(0, elementTop));
-                          personalText->Draw(p, at + QPointF(0, elementTop + elementHead->Height() + s.Mm(1)));
 
-                          const QPointF r = at + QPointF(left + gap, 0);
+                          const QPointF middle = at + QPointF(column + gap, 0);
+                          elementHead->Draw(p, middle);
+                          personalText->Draw(p, middle + QPointF(0, personalTop));
+
+                          relationsHead->Draw(p, at + QPointF(0, relationsTop));
+                          relationsText->Draw(p, at + QPointF(0, relationsTop + relationsHead->Height() + s.Mm(0.5)));
+
+                          const QPointF r = at + QPointF(2 * (column + gap), 0);
                           guaHead->Draw(p, r);
-                          const qreal linesTop = guaHead->Height() + s.Mm(1);
                           guaLines->Draw(p, r + QPointF(0, linesTop));
-                          DrawTrigram(p, QRectF(r + QPointF(right - trigramSide, linesTop), QSizeF(trigramSide, trigramSide * 0.8)),
+                          DrawTrigram(p, QRectF(r + QPointF(column - trigramSide, linesTop), QSizeF(trigramSide, trigramSide * 0.8)),
                                       gua.trigramGlyph, Qt::black);
                           // Squares row by row: NW N NE, W (centre) E, SW S SE.
                           std::size_t c = 0;
@@ -624,7 +652,7 @@ Block BalanceGuaBlock(const Sheet& s, const paper::ChartPage& page) {
                               const QRectF box(r.x() + cellWidth * (cell % 3), r.y() + gridTop + cellHeight * (cell / 3),
                                                cellWidth, cellHeight);
                               if (cell == 4) {
-                                  p.setPen(QPen(Muted, s.Mm(0.25)));
+                                  p.setPen(Stroke(Muted, s.Mm(0.25)));
                                   p.drawRect(box);
                                   const qreal side = std::min(box.width(), box.height()) * 0.5;
                                   DrawTrigram(p, QRectF(box.center() - QPointF(side / 2, side * 0.4), QSizeF(side, side * 0.8)),
@@ -632,11 +660,11 @@ Block BalanceGuaBlock(const Sheet& s, const paper::ChartPage& page) {
                                   continue;
                               }
                               const Square& sq = squares[c++];
-                              p.setPen(QPen(sq.square.favourable ? Favourable : Unfavourable, s.Mm(0.25)));
+                              p.setPen(Stroke(sq.square.favourable ? Favourable : Unfavourable, s.Mm(0.25)));
                               p.setBrush(sq.square.favourable ? FavourableGround : UnfavourableGround);
                               p.drawRect(box);
                               p.setBrush(Qt::NoBrush);
-                              sq.text->Draw(p, QPointF(box.left() + s.Mm(1), box.center().y() - sq.text->Height() / 2));
+                              sq.text->Draw(p, QPointF(box.left() + s.Mm(0.5), box.center().y() - sq.text->Height() / 2));
                           }
                           legendText->Draw(p, r + QPointF(0, legendTop));
                       }});
@@ -645,26 +673,27 @@ Block BalanceGuaBlock(const Sheet& s, const paper::ChartPage& page) {
 
 Block LuckBlock(const Sheet& s, const paper::ChartPage& page) {
     Block b;
+    b.whole = true;  // eight short rows: not worth a table's head again
     const ChartYears& y = page.years;
     b.head.push_back(Heading(s, QStringLiteral("Столпы удачи")));
     const QString start = Q(LuckStartInDaysText(y.luckStart));
     Rich note;
-    note.Add(QStringLiteral("Возраст — как в главном окне программы, по числу месяца рождения. Возраст по дням и "
-                            "даты — от начала, посчитанного по дням от рождения до границы солнечного месяца: "));
-    note.Add(start, std::nullopt, true).Add(QStringLiteral("."));
-    for (Box& line : LineBoxes(s, note, TextFont(8.5), Muted)) b.head.push_back(std::move(line));
+    note.Add(QStringLiteral("Возраст — по числу месяца рождения, как в главном окне; возраст по дням и даты — "
+                            "от начала по дням: "));
+    note.Add(start, std::nullopt, true);
+    for (Box& line : LineBoxes(s, note, TextFont(8), Muted)) b.head.push_back(std::move(line));
     b.head.push_back(Space(s.Mm(1)));
 
-    const std::vector<qreal> widths = Widths(s, {0.9, 0.9, 1.4, 2.3, 2.1, 2.9});
+    const std::vector<qreal> widths = Widths(s, {1.05, 0.85, 1.45, 2.25, 2.05, 2.75});
     const QFont font = TextFont(8.5);
     b.head.push_back(TableRow(s, widths,
                               HeadCells({QStringLiteral("№"), QStringLiteral("Возраст"), QStringLiteral("Возраст по дням"),
                                          QStringLiteral("Даты"), QStringLiteral("Столп"), QStringLiteral("Божество ствола")}),
-                              TextFont(8.5, true), RowLook::Head));
+                              TextFont(8, true), RowLook::Head));
     for (const DatedLuckPillar& l : y.luck) {
         const bool now = l.index == page.luckNow;
         Rich number(QString::number(l.index), std::nullopt, true);
-        if (now) number.Break().Add(Now, std::nullopt, true);
+        if (now) number.Add(QStringLiteral(" ") + Now, std::nullopt, true);
         const auto age = paper::WindowAge(page, l.index);
         std::vector<Cell> cells{
             {number, {}, {}},
@@ -680,20 +709,6 @@ Block LuckBlock(const Sheet& s, const paper::ChartPage& page) {
     return b;
 }
 
-Block RelationsBlock(const Sheet& s, const paper::ChartPage& page) {
-    Block b;
-    b.head.push_back(Heading(s, QStringLiteral("Отношения в карте")));
-    const QFont font = TextFont(8.5);
-    if (page.years.relations.empty())
-        for (Box& line : LineBoxes(s, Rich(QStringLiteral("Отношений нет")), font)) b.rows.push_back(std::move(line));
-    for (const Relation& r : page.years.relations) {
-        std::string text;
-        AppendChartRelationText(text, r);
-        for (Box& line : LineBoxes(s, Rich(Q(text)), font)) b.rows.push_back(std::move(line));
-    }
-    return b;
-}
-
 Block YearsBlock(const Sheet& s, const paper::ChartPage& page) {
     Block b;
     const YearRange span = page.span;
@@ -705,12 +720,13 @@ Block YearsBlock(const Sheet& s, const paper::ChartPage& page) {
                                TextFont(8.5), Muted))
         b.head.push_back(std::move(line));
     b.head.push_back(Space(s.Mm(1)));
-    const std::vector<qreal> widths = Widths(s, {0.9, 1.3, 1.5, 2.75, 1.25, 4.0});
+    // The hidden stems of each year stay in the window: here the relations
+    // take their room, most of them on a line each.
+    const std::vector<qreal> widths = Widths(s, {1.75, 1.55, 1.6, 1.2, 5.6});
     b.head.push_back(TableRow(s, widths,
                               HeadCells({QStringLiteral("Год, начало"), QStringLiteral("Столп"), QStringLiteral("Божество ствола"),
-                                         QStringLiteral("Скрытые стволы"), QStringLiteral("Столп удачи"),
-                                         QStringLiteral("Отношения с картой и столпом удачи")}),
-                              TextFont(8.5, true), RowLook::Head));
+                                         QStringLiteral("Столп удачи"), QStringLiteral("Отношения с картой и столпом удачи")}),
+                              TextFont(8, true), RowLook::Head));
     for (const YearReading& y : page.yearsShown) {
         const bool now = page.yearNow == y.year;
         Rich year(QString::number(y.year), std::nullopt, true);
@@ -729,7 +745,6 @@ Block YearsBlock(const Sheet& s, const paper::ChartPage& page) {
             {year, {}, {}},
             {PillarRich(y.pillar), {}, {}},
             {Rich(Q(TermText(Describe(y.stemGod)))), {}, {}},
-            {HiddenRich(y.Hidden(), false), {}, {}},
             {Rich(Q(LuckInForceText(page.years, y))), {}, {}},
             {relations, {}, {}},
         };
@@ -742,7 +757,7 @@ Block YearsBlock(const Sheet& s, const paper::ChartPage& page) {
 qreal FooterHeight(const Sheet& s) { return s.Mm(6); }
 
 void PaintFooter(QPainter& p, const Sheet& s, const QRectF& area, const paper::ChartPage& page, int number, int count) {
-    p.setPen(QPen(RuleGrey, s.Mm(0.2)));
+    p.setPen(Stroke(RuleGrey, s.Mm(0.2)));
     const qreal top = area.bottom() - FooterHeight(s);
     p.drawLine(QPointF(area.left(), top + s.Mm(1)), QPointF(area.right(), top + s.Mm(1)));
     const QFont font = TextFont(8);
@@ -762,19 +777,27 @@ struct Layout {
     Pages pages;
 };
 
+// The area the layout fills: the page inside its margins, less half a
+// millimetre all round, where a frame's line has the half of its width that
+// lies outside the frame.
+QRectF Inset(const QRectF& area, qreal dpi) {
+    const qreal inset = 0.5 * dpi / 25.4;
+    return area.adjusted(inset, inset, -inset, -inset);
+}
+
 std::unique_ptr<Layout> LayOut(QPaintDevice& device, QSizeF size, const paper::ChartPage& page) {
     auto layout = std::make_unique<Layout>(Layout{Sheet{&device, qreal(device.logicalDpiY()), size.width()}, {}, {}});
     const Sheet& s = layout->sheet;
     layout->blocks.push_back(HeaderBlock(s, page));
     layout->blocks.push_back(PillarsBlock(s, page));
-    layout->blocks.push_back(BalanceGuaBlock(s, page));
+    layout->blocks.push_back(ReadingsBlock(s, page));
     layout->blocks.push_back(LuckBlock(s, page));
-    layout->blocks.push_back(RelationsBlock(s, page));
     if (!page.yearsShown.empty()) layout->blocks.push_back(YearsBlock(s, page));
     layout->pages = Paginate(layout->blocks, size.height() - FooterHeight(s) - s.Mm(2), s.Mm(5));
     return layout;
 }
 
+// `area` is Inset: the one LayOut was given the size of.
 void PaintPage(QPainter& p, const Layout& layout, std::size_t index, const QRectF& area, const paper::ChartPage& page) {
     p.setRenderHint(QPainter::Antialiasing);
     for (const Placed& placed : layout.pages[index]) placed.box->paint(p, area.topLeft() + QPointF(0, placed.y));
@@ -782,7 +805,8 @@ void PaintPage(QPainter& p, const Layout& layout, std::size_t index, const QRect
 }
 
 QRectF PaintArea(QPagedPaintDevice& device) {
-    return QRectF(QPointF(0, 0), device.pageLayout().paintRectPixels(device.logicalDpiY()).size());
+    return Inset(QRectF(QPointF(0, 0), device.pageLayout().paintRectPixels(device.logicalDpiY()).size()),
+                 device.logicalDpiY());
 }
 
 }  // namespace
@@ -815,7 +839,7 @@ QImage ChartPageImage(const paper::ChartPage& page, int dpi) {
     const QRectF full = pageLayout.fullRect(QPageLayout::Millimeter);
     const QSize paper(qRound(full.width() * scale), qRound(full.height() * scale));
     const QRectF mm = pageLayout.paintRect(QPageLayout::Millimeter);
-    const QRectF inside(mm.topLeft() * scale, mm.size() * scale);
+    const QRectF inside = Inset(QRectF(mm.topLeft() * scale, mm.size() * scale), dpi);
     const int band = dpi / 4;  // between two pages
     // Laid out on an image of the device's resolution, for its fonts' metrics.
     QImage probe(1, 1, QImage::Format_RGB32);
