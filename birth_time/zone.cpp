@@ -1,6 +1,7 @@
 #include "birth_time/zone.h"
 
 #include "birth_time/format.h"
+#include "places/fold.h"
 
 #include <date/tz.h>
 
@@ -80,7 +81,7 @@ TimeZone::TimeZone(std::string_view name) : zone_(nullptr) {
     }
     if (!zone_) {
         std::string message = "Часового пояса «";
-        message += name;
+        message += places::ReplaceInvalidUtf8(name);  // the name may come from any bytes of a batch
         message += "» нет в базе часовых поясов (например, Europe/Moscow, Asia/Novosibirsk).";
         throw BirthTimeError(ErrorKind::UnknownZone, message);
     }

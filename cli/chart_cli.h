@@ -186,7 +186,8 @@ int RunClockCommand(const ClockOptions& options, std::span<const std::string_vie
                     bool batch, bool extended, std::optional<YearRange> years, ByteSource& in, ByteSink& out,
                     ByteSink& err);
 // The batch of lines of seven fields; each chart's JSON gains "birth_time".
-int RunClockBatch(ByteSource& src, ByteSink& sink, bool extended, bool later);
+int RunClockBatch(ByteSource& src, ByteSink& sink, bool extended, bool later,
+                  std::optional<YearRange> years = std::nullopt);
 // {"clock":"07:30","zone":"Europe/Moscow","abbreviation":"MSD",...,"notes":[...]}
 void AppendBirthTimeJson(std::string& out, const birth_time::BirthTimeResult& r);
 

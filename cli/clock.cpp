@@ -8,6 +8,7 @@
 
 #include "calculation/years_text.h"
 #include "cli/chart_cli.h"
+#include "places/fold.h"
 #include "places/places.h"
 
 namespace korvilen::cli {
@@ -150,7 +151,9 @@ ClockParse ParseClockFields(std::string_view day, std::string_view month, std::s
     in.entry.date = year_month_day{std::chrono::year{static_cast<int>(r.input->year)}, std::chrono::month{r.input->month},
                                    std::chrono::day{r.input->day}};
     in.entry.clock = *c;
-    in.entry.zone = std::string(zone);
+    // The batch echoes the fields of a birth that gave no chart: its JSON
+    // must stay valid whatever bytes the line held.
+    in.entry.zone = places::ReplaceInvalidUtf8(zone);
     in.entry.longitude = *lon;
     in.sex = r.input->sex;
     return {std::move(in), {}};
@@ -281,7 +284,8 @@ void AppendBirthTimeJson(std::string& out, const BirthTimeResult& r) {
     out += "]}";
 }
 
-int RunClockBatch(ByteSource& src, ByteSink& sink, const ClockTails& tails, bool later) {
+int RunClockBatch(ByteSource& src, ByteSink& sink, bool extended, bool later, std::optional<YearRange> years) {
+    const ClockTails tails{extended, years};
     LineReader reader(src);
     CollectingView view;
     std::optional<DetailedChart> detail;
@@ -357,7 +361,7 @@ int RunClockCommand(const ClockOptions& o, std::span<const std::string_view> fie
                      " see korvilen-chart --help");
             return 2;
         }
-        return RunClockBatch(in, out, tails, o.later);
+        return RunClockBatch(in, out, extended, o.later, years);
     }
     if (!o.clock) {
         Say(err, "--zone, --longitude, --place and --later go with --clock HH:MM; see korvilen-chart --help");

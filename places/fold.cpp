@@ -233,4 +233,18 @@ std::string FoldForSearch(std::string_view text) {
     return out;
 }
 
+std::string ReplaceInvalidUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const Decoded d = Decode(text, i);
+        if (d.valid)
+            out.append(text.substr(i, d.length));
+        else
+            out += "\uFFFD";
+        i += d.length;
+    }
+    return out;
+}
+
 }  // namespace korvilen::places

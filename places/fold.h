@@ -18,4 +18,9 @@ std::string FoldForSearch(std::string_view text);
 // stay as they are.
 std::string TransliterateFolded(std::string_view folded);
 
+// `text` with every byte that begins no well-formed UTF-8 sequence replaced by
+// U+FFFD, so that a name typed by someone else can be quoted in a message
+// that goes out as JSON.
+std::string ReplaceInvalidUtf8(std::string_view text);
+
 }  // namespace korvilen::places

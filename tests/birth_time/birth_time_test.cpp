@@ -182,6 +182,14 @@ TEST(BirthTimeTest, EntriesThatCannotBeConverted) {
     // The old aliases are still the same zones.
     EXPECT_EQ(Convert(Entry(1990y / April / 30, hours{12}, "W-SU", 37.62)).abbreviation, "MSD");
     EXPECT_EQ(Convert(Entry(1990y / April / 30, hours{12}, "Europe/Kiev", 30.52)).utcOffset, hours{4});
+    // A name that is not UTF-8 (a batch line can hold any bytes) is quoted
+    // with its broken byte replaced, so the message stays valid UTF-8.
+    std::string message;
+    EXPECT_EQ(ErrorOf(Entry(1990y / April / 30, hours{12}, "Europe/Mos\xE3va", 37.62), &message),
+              ErrorKind::UnknownZone);
+    EXPECT_NE(message.find("«Europe/Mos\uFFFDva»"), std::string::npos) << message;
+    EXPECT_EQ(ErrorOf(Entry(1990y / April / 30, hours{12}, "Москва", 37.62), &message), ErrorKind::UnknownZone);
+    EXPECT_NE(message.find("«Москва»"), std::string::npos) << message;
 }
 
 // The chart's date must stay within the tables after the correction.
