@@ -303,16 +303,19 @@ void ChartPageTest::pagePng() {
         const QRect sheet(0, page * (height + band), width, height);
         const QRect inside = sheet.adjusted(margin, margin, -margin, -margin);
         int inked = 0;
+        std::optional<QPoint> inMargin;
         for (int y = sheet.top(); y <= sheet.bottom(); ++y) {
             const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
             for (int x = 0; x < width; ++x) {
                 const bool white = (line[x] & 0xFFFFFF) == 0xFFFFFF;
-                if (!inside.contains(x, y))
-                    QVERIFY2(white, qPrintable(QStringLiteral("ink in the margin at %1,%2").arg(x).arg(y)));
-                else if (!white)
+                if (!inside.contains(x, y)) {
+                    if (!white && !inMargin) inMargin = QPoint(x, y);
+                } else if (!white) {
                     ++inked;
+                }
             }
         }
+        if (inMargin) QFAIL(qPrintable(QStringLiteral("ink in the margin at %1,%2").arg(inMargin->x()).arg(inMargin->y())));
         QVERIFY2(inked > 10000, qPrintable(QString::number(inked)));
     }
 }
