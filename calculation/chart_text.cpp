@@ -87,25 +87,20 @@ void AppendDate(std::string& out, const ChartInput& in) {
     out += std::to_string(in.year);
 }
 
-// "9:00—11:00", as the window's hour list shows the hour; empty outside 1..12.
-std::string_view HourRange(unsigned hour) {
-    return hour >= 1 && hour <= 12 ? HourListTexts[hour - 1] : std::string_view();
-}
-
 }  // namespace
 
 void AppendInputLine(std::string& out, const ChartInput& in) {
     out += "Дата рождения: ";
     AppendDate(out, in);
     out += "   Время рождения: ";
-    out += HourRange(in.hour);
+    out += HourListText(in.hour);
     out += in.sex == 1 ? "   Пол: М" : "   Пол: Ж";
 }
 
 void AppendBirthSummary(std::string& out, const ChartInput& in) {
     AppendDate(out, in);
     out += ", ";
-    out += HourRange(in.hour);
+    out += HourListText(in.hour);
     out += in.sex == 1 ? ", мужчина" : ", женщина";
 }
 

@@ -20,6 +20,11 @@ inline constexpr std::array<std::string_view, 12> HourListTexts{
     "0:00—1:00", "1:00—3:00", "3:00—5:00", "5:00—7:00", "7:00—9:00", "9:00—11:00",
     "11:00—13:00", "13:00—15:00", "15:00—17:00", "17:00—19:00", "19:00—21:00", "21:00—23:00"};
 
+// The hour list's entry for a period 1..12 ("9:00—11:00"); empty outside.
+constexpr std::string_view HourListText(unsigned hour) noexcept {
+    return hour >= 1 && hour <= 12 ? HourListTexts[hour - 1] : std::string_view();
+}
+
 // The input row as the window's lists show it:
 // "Дата рождения: 15 мая 1980   Время рождения: 9:00—11:00   Пол: Ж"
 // (without a line end).

@@ -17,6 +17,7 @@
 
 #include "birth_time/birth_time.h"
 #include "calculation/chart_text.h"
+#include "cards/location.h"
 #include "calculation/collecting_view.h"
 #include "readings/detailed_chart.h"
 #include "readings/years.h"
@@ -193,6 +194,12 @@ void AppendBirthTimeJson(std::string& out, const birth_time::BirthTimeResult& r)
 
 // "korvilen-chart: " a b, a line on the error output.
 void Say(ByteSink& err, std::string_view a, std::string_view b = {});
+
+// --cards (the card index as JSON lines) and --card NAME [--json [--extended]]
+// (a card's chart); nothing when args hold neither. Reads the index at the
+// place the environment gives, and never writes it.
+std::optional<int> RunCardsCommand(std::span<const std::string_view> args, ByteSink& out, ByteSink& err,
+                                   const cards::Environment& env = cards::ProcessEnvironment);
 
 // The language of --help, as the manual pages are: Russian where the
 // locale's language is Russian (the first of LC_ALL, LC_MESSAGES and LANG

@@ -15,6 +15,8 @@ constexpr std::string_view HelpText =
     "                      --place NAME DAY MONTH YEAR SEX\n"
     "       korvilen-chart --batch [--extended] [--years FROM-TO] < lines\n"
     "       korvilen-chart --batch --clock [--extended] [--years FROM-TO] [--later] < lines\n"
+    "       korvilen-chart --cards\n"
+    "       korvilen-chart [--json [--extended]] [--years FROM-TO] --card NAME\n"
     "       korvilen-chart --version\n"
     "\n"
     "Computes the Korvilen (BaZi) birth chart of one birth and prints it as\n"
@@ -105,9 +107,20 @@ constexpr std::string_view HelpText =
     "outside 1924-2007 after the correction) gives\n"
     "  {\"in\":[D,M,Y,\"HH:MM\",\"ZONE\",LON,S],\"error\":\"...\"}\n"
     "\n"
+    "--cards lists the cards of the card index that the window keeps, one JSON\n"
+    "object to a line: {\"id\":1,\"name\":...,\"birth\":{\"day\":15,\"month\":5,\n"
+    "\"year\":1980,\"hour\":6,\"sex\":2},\"clock\":{...},\"group\":...,\"notes\":...,\n"
+    "\"created\":...,\"changed\":...}. --card NAME prints the chart of the card of\n"
+    "that name (case and \u0451/\u0435 ignored; else the one whose name contains NAME),\n"
+    "with --json the chart's object with the card as its last member \"card\";\n"
+    "--years adds the chart in time as for a chart given by its fields.\n"
+    "The index is $XDG_DATA_HOME/korvilen/cards.sqlite (or\n"
+    "~/.local/share/korvilen/cards.sqlite); it is read, never written.\n"
+    "\n"
     "Exit status: 0 done; 1 a malformed batch line, a bad field, a date that\n"
-    "does not exist or a clock time that gives no chart; 2 wrong usage;\n"
-    "3 reading or writing failed.\n";
+    "does not exist, a clock time that gives no chart, or no card or several of\n"
+    "that name; 2 wrong usage; 3 reading or writing failed (the card index among\n"
+    "them).\n";
 
 // The same in Russian, for a Russian locale (HelpLanguageOf).
 constexpr std::string_view HelpTextRu =
@@ -118,6 +131,8 @@ constexpr std::string_view HelpTextRu =
     "                      --place МЕСТО ДЕНЬ МЕСЯЦ ГОД ПОЛ\n"
     "       korvilen-chart --batch [--extended] [--years ОТ-ДО] < строки\n"
     "       korvilen-chart --batch --clock [--extended] [--years ОТ-ДО] [--later] < строки\n"
+    "       korvilen-chart --cards\n"
+    "       korvilen-chart [--json [--extended]] [--years ОТ-ДО] --card ИМЯ\n"
     "       korvilen-chart --version\n"
     "\n"
     "Рассчитывает карту рождения Ба Цзы, как программа «Корвилен», и выводит ее\n"
@@ -207,9 +222,21 @@ constexpr std::string_view HelpTextRu =
     "1924—2007 после поправки), дает\n"
     "  {\"in\":[Д,М,Г,\"ЧЧ:ММ\",\"ПОЯС\",ДОЛГОТА,П],\"error\":\"...\"}\n"
     "\n"
+    "--cards выводит карточки картотеки, которую ведет окно программы, по объекту\n"
+    "JSON в строке: {\"id\":1,\"name\":...,\"birth\":{\"day\":15,\"month\":5,\n"
+    "\"year\":1980,\"hour\":6,\"sex\":2},\"clock\":{...},\"group\":...,\"notes\":...,\n"
+    "\"created\":...,\"changed\":...}. --card ИМЯ выводит карту карточки с этим\n"
+    "именем (без различия регистра и \u0451/\u0435; если такой нет — той, чье имя\n"
+    "содержит ИМЯ), с --json — объект карты, последнее поле которого \"card\" —\n"
+    "сама карточка; --years добавляет карту во времени, как для карты по полям.\n"
+    "Картотека — $XDG_DATA_HOME/korvilen/cards.sqlite (или\n"
+    "~/.local/share/korvilen/cards.sqlite); она только читается, никогда\n"
+    "не записывается.\n"
+    "\n"
     "Код выхода: 0 — успешно; 1 — неверная строка в пакетном режиме, неверное\n"
-    "поле, несуществующая дата или время по часам, которое не дает карты;\n"
-    "2 — неверный вызов; 3 — ошибка чтения или записи.\n";
+    "поле, несуществующая дата, время по часам, которое не дает карты, или нет\n"
+    "карточки с таким именем либо их несколько; 2 — неверный вызов; 3 — ошибка\n"
+    "чтения или записи (в том числе картотеки).\n";
 
 // The slot of an option that takes a value (--clock, --zone, --longitude,
 // --place; also written --clock=07:30), or none.
@@ -243,6 +270,7 @@ HelpLanguage HelpLanguageOf(const char* lcAll, const char* lcMessages, const cha
 
 int RunCommand(std::span<const std::string_view> args, ByteSource& in, ByteSink& out,
                ByteSink& err, HelpLanguage help) {
+    if (const std::optional<int> status = RunCardsCommand(args, out, err)) return *status;
     bool json = false;
     bool batch = false;
     bool extended = false;

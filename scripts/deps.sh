@@ -20,6 +20,7 @@ packages=(
   gir1.2-atspi-2.0 python3-gi        #   AT-SPI registry, and a screen reader's view of the tree
   fonts-wqy-zenhei                   # the characters the picture tool draws, and the help's
   poppler-utils                      # the saved and printed chart's text read back (pdftotext)
+  libsqlite3-dev nlohmann-json3-dev  # the card index: its SQLite file, and its JSON export and import
   man-db groff-base                  # the manual pages checked as man shows them (man --warnings)
 )
 [ "$#" -gt 0 ] && packages+=("$@")

@@ -21,6 +21,10 @@ Orca does) and drives it from the keyboard (xdotool) as a blind user would:
   by its element, and Escape closes it;
 - Ctrl+D opens the detailed chart, whose cells say their column and row
   before their text, and Escape closes it;
+- Ctrl+K saves the chart as a card: the dialog's fields are named and
+  labelled, a name typed and Return save it; Ctrl+O opens the card index,
+  whose search field takes the focus, whose table's cells say their column
+  before their text, whose count is heard, and whose buttons all read apart;
 - at a scale factor of 2 the window lies within the screen and "Выход" ends
   the program.
 
@@ -274,8 +278,9 @@ class Desktop:
 
         runtime = os.path.join(work, "runtime")
         os.mkdir(runtime, 0o700)
+        self.data = os.path.join(work, "data")  # the card index goes here
         self.env = dict(os.environ, DISPLAY=self.display, DBUS_SESSION_BUS_ADDRESS=self.bus,
-                        XDG_RUNTIME_DIR=runtime, HOME=work)
+                        XDG_RUNTIME_DIR=runtime, HOME=work, XDG_DATA_HOME=self.data)
         self.env.pop("AT_SPI_BUS_ADDRESS", None)
         procs.start("at-spi-bus", [LAUNCHER, "--launch-immediately"], self.env)
         connection = Gio.DBusConnection.new_for_address_sync(
@@ -483,6 +488,7 @@ def main_window_by_keyboard(desktop, korvilen, chart):
     program.window_gone(element)
 
     detailed_chart(desktop, program, chart)
+    card_index(desktop, program, focus, chart)
 
     program.end_with_exit_button()
     return event
@@ -514,6 +520,58 @@ def detailed_chart(desktop, program, chart):
     desktop.focus_x_window(title)
     desktop.keys("Escape")
     program.window_gone(title)
+
+
+def card_index(desktop, program, focus, chart):
+    """Ctrl+K saves the chart on screen as a card, Ctrl+O shows it in the card
+    index; both windows as a screen reader reads them."""
+    desktop.focus_x_window("Корвилен")
+    since = len(focus.events)
+    desktop.keys("ctrl+k")
+    dialog = program.window("Сохранить в картотеку")
+    focus.wait("the card's name field to take the focus", lambda e: e[1] == "Имя", since=since)
+    for name, label in (("Имя", "Имя:"), ("Группа", "Группа:"), ("Заметки", "Заметки:")):
+        field = find(dialog, lambda a, n=name: a.get_name() == n and a.get_role() != Atspi.Role.LABEL)
+        check(labelled_by(field) == [label], f"the card's field {name} is labelled by {labelled_by(field)}")
+        check(name == "Заметки" or field.get_description(), f"the card's field {name} has no description")
+    desktop.screenshot("scale1-card-dialog")
+    desktop.focus_x_window("Сохранить в картотеку")
+    desktop.xdotool("type", "--delay", "40", "Anna")
+    desktop.keys("Return")
+    program.window_gone("Сохранить в картотеку")
+    listed = subprocess.run([chart, "--cards"], env=dict(os.environ, XDG_DATA_HOME=desktop.data),
+                            capture_output=True, text=True, check=True).stdout.splitlines()
+    check(len(listed) == 1 and json.loads(listed[0])["name"] == "Anna", f"korvilen-chart --cards lists {listed}")
+
+    desktop.focus_x_window("Корвилен")
+    since = len(focus.events)
+    desktop.keys("ctrl+o")
+    window = program.window("Картотека")
+    focus.wait("the search field to take the focus",
+               lambda e: e[1] == "Поиск" and e[2] == Atspi.Role.TEXT, since=since)
+    search = find(window, lambda a: a.get_name() == "Поиск" and a.get_role() == Atspi.Role.TEXT)
+    check(labelled_by(search) == ["Поиск:"], f"the search field is labelled by {labelled_by(search)}")
+    table = find(window, lambda a: a.get_role() == Atspi.Role.TABLE)
+    check(table.get_name() == "Карточки" and table.get_description().startswith("Карточек: 1."),
+          f"the table reads \"{table.get_name()}\", \"{table.get_description()}\"")
+    line = subprocess.run([chart, "--card", "Anna"], env=dict(os.environ, XDG_DATA_HOME=desktop.data),
+                          capture_output=True, text=True, check=True).stdout.splitlines()[0]
+    date, hour, sex = line.removeprefix("Карточка: Anna — ").split(", ")
+    cells = [Atspi.Table.get_accessible_at(table, 0, c).get_name() for c in range(4)]
+    check(cells == ["Имя: Anna", f"Дата рождения: {date}", f"Время рождения: {hour}", f"Пол: {sex}"],
+          f"the card's row reads {cells}")
+    count = find(window, lambda a: a.get_role() == Atspi.Role.LABEL and "Карточек" in a.get_name())
+    check(count.get_name() == "Карточек: 1", f"the count is heard as \"{count.get_name()}\"")
+    seen = {}
+    for acc in children(window):
+        if showing(acc):
+            r = reading(acc)
+            check(r[0] and r not in seen, f"an unnamed object, or two that read alike: {r}")
+            seen[r] = acc
+    desktop.screenshot("scale1-cards")
+    desktop.focus_x_window("Картотека")
+    desktop.keys("Escape")
+    program.window_gone("Картотека")
 
 
 def small_screen(desktop, korvilen):

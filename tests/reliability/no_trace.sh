@@ -7,6 +7,10 @@
 # /dev and /proc), and no network socket may be opened.
 # Then a session that saves the chart (save_session.sh) may write the two
 # files the user chose and nothing else, and only as a safe save writes.
+# Then a session that keeps a card (cards_session.sh) may make the card
+# index's folder and write its database and the database's -wal and -shm
+# files, nothing else; korvilen-chart reading the index meanwhile writes
+# nothing at all.
 #
 # usage: no_trace.sh KORVILEN KORVILEN_CHART
 set -euo pipefail
@@ -97,4 +101,39 @@ fi
 head -c 8 "$png" | grep -q PNG || { echo "$png is no PNG" >&2; status=1; }
 head -c 5 "$pdf" | grep -q '%PDF' || { echo "$pdf is no PDF" >&2; status=1; }
 python3 "$here/trace_check.py" --allow "$png" --allow "$pdf" "$work/save.strace" || status=1
+[ $status = 0 ] || exit $status
+
+# The session that keeps a card: the index's folder and its file appear
+# (the log and its index, -wal and -shm, are gone again after a normal end).
+index_dir="$fresh/data/korvilen"
+index="$index_dir/cards.sqlite"
+save_listing >"$work/before_cards"
+(cd "$fresh/cwd" && xvfb-run -a -s "-screen 0 1024x768x24" \
+   bash "$here/cards_session.sh" "$work/cards_shots" "$work/cards.strace" "$chart" "Anna Petrova" \
+   "${clean_env[@]}" "$korvilen")
+cat "$work/cards_shots/result"
+grep -qx 'exit=0' "$work/cards_shots/result" || { echo "the card session did not end normally" >&2; exit 1; }
+save_listing >"$work/after_cards"
+changes=$(diff "$work/before_cards" "$work/after_cards" | grep '^[<>]' | cut -d' ' -f1-3 || true)
+expected=$(printf '> %s\n' "$index_dir d" "$index f" | sort)
+if [ "$changes" != "$expected" ]; then
+  printf 'the card session changed other than the card index:\n%s\n' "$changes" >&2
+  status=1
+fi
+grep -q '"name":"Anna Petrova"' "$work/cards_shots/cards.jsonl" ||
+  { echo "korvilen-chart did not list the card the window saved" >&2; status=1; }
+python3 "$here/trace_check.py" --allow "$index" --allow "$index-wal" --allow "$index-shm" \
+  --allow-folder "$index_dir" "$work/cards.strace" || status=1
+# ... which the trace shows: without them allowed, the checker finds writes.
+if python3 "$here/trace_check.py" "$work/cards.strace" >/dev/null; then
+  echo "the card session's trace shows no write of the card index" >&2
+  status=1
+fi
+python3 "$here/trace_check.py" "$work/cards.strace.chart" || status=1
+# The card index read with no program running: nothing written either.
+"${clean_env[@]}" strace -f -qq -o "$work/chart-cards.strace" -e trace=%file,%network,%process \
+  "$chart" --cards >/dev/null || status=1
+save_listing >"$work/after_read"
+diff "$work/after_cards" "$work/after_read" || { echo "korvilen-chart --cards changed files" >&2; status=1; }
+python3 "$here/trace_check.py" "$work/chart-cards.strace" || status=1
 exit $status

@@ -12,7 +12,10 @@ the way a safe save writes them: an unnamed temporary file in the file's
 folder linked in at its name, or a temporary file beside it
 ("FILE.XXXXXX") renamed onto it.
 
-usage: trace_check.py [--allow FILE]... LOG...
+With --allow-folder DIR (repeatable) a session may make that folder (the
+card index's, which the first card saved brings into being).
+
+usage: trace_check.py [--allow FILE]... [--allow-folder DIR]... LOG...
 """
 import codecs
 import os
@@ -43,9 +46,15 @@ def unescape(path):
     return codecs.escape_decode(path.encode())[0].decode("utf-8", "replace")
 
 
-def allowed_write(name, args, paths, allow):
-    """Whether a call that writes is one step of a safe save of an allowed file."""
-    if not allow or not paths:
+def allowed_write(name, args, paths, allow, folders=()):
+    """Whether a call that writes is one step of a safe save of an allowed file,
+    or makes an allowed folder."""
+    if not paths:
+        return False
+    if name in ("mkdir", "mkdirat"):
+        real = [unescape(p) for p in paths if not harmless(p)]
+        return len(real) == 1 and real[0] in folders
+    if not allow:
         return False
     real = [unescape(p) for p in paths if not harmless(p)]
     if name in OPENS and "O_TMPFILE" in args:
@@ -75,7 +84,7 @@ def calls(log):
         yield line
 
 
-def check(log, faults, failed, notes, allow=()):
+def check(log, faults, failed, notes, allow=(), folders=()):
     for line in calls(log):
         m = CALL.match(line)
         if not m:
@@ -86,11 +95,11 @@ def check(log, faults, failed, notes, allow=()):
         out = failed if result != "?" and int(result) < 0 else faults
         if name in OPENS and WRITE_FLAGS.search(args):
             if not paths or not harmless(paths[0]):
-                if not allowed_write(name, args, paths, allow):
+                if not allowed_write(name, args, paths, allow, folders):
                     out.append(f"{log}: {line.strip()}")
         elif name in CHANGING:
             if not paths or not all(harmless(p) for p in paths):
-                if not allowed_write(name, args, paths, allow):
+                if not allowed_write(name, args, paths, allow, folders):
                     out.append(f"{log}: {line.strip()}")
         elif name in ("socket", "socketpair"):
             if "AF_UNIX" not in args and "AF_LOCAL" not in args:
@@ -103,12 +112,12 @@ def check(log, faults, failed, notes, allow=()):
 
 def main():
     faults, failed, opened = [], [], set()
-    args, allow = sys.argv[1:], []
-    while len(args) >= 2 and args[0] == "--allow":
-        allow.append(args[1])
+    args, allow, folders = sys.argv[1:], [], []
+    while len(args) >= 2 and args[0] in ("--allow", "--allow-folder"):
+        (allow if args[0] == "--allow" else folders).append(args[1])
         args = args[2:]
     for log in args:
-        check(log, faults, failed, opened, allow)
+        check(log, faults, failed, opened, allow, folders)
     for f in failed:
         print("failed, so harmless:", f)
     for f in faults:

@@ -372,12 +372,15 @@ void ChartExportTest::contextMenu() {
     QTRY_VERIFY(watch.seen);
     const QStringList texts = {QStringLiteral("Копировать карту"), QStringLiteral("Сохранить карту…"),
                                QStringLiteral("Печать…"), QStringLiteral("Подробная карта"),
-                               QStringLiteral("Время и место рождения…")};
+                               QStringLiteral("Время и место рождения…"), QStringLiteral("Сохранить в картотеку…"),
+                               QStringLiteral("Картотека…")};
     QCOMPARE(watch.Menu().texts, texts);
     QCOMPARE(watch.Menu().accessibleNames, texts);
-    QCOMPARE(watch.Menu().shortcuts, (QStringList{"Ctrl+C", "Ctrl+S", "Ctrl+P", "Ctrl+D", "Ctrl+T"}));
-    // The dialog asks for a birth, so it is there before any chart.
-    QCOMPARE(watch.Menu().enabled, (QList<bool>{calculated, calculated, calculated, calculated, true}));
+    QCOMPARE(watch.Menu().shortcuts, (QStringList{"Ctrl+C", "Ctrl+S", "Ctrl+P", "Ctrl+D", "Ctrl+T", "Ctrl+K", "Ctrl+O"}));
+    // The dialog asks for a birth and the card index opens with a chart or
+    // without one: both are there before any chart.
+    QCOMPARE(watch.Menu().enabled,
+             (QList<bool>{calculated, calculated, calculated, calculated, true, calculated, true}));
 }
 
 // An entry chosen in the menu does what its key does.

@@ -8,6 +8,10 @@
 #include "Unit_about.h"
 #include "application.h"
 #include "birth_time_dialog.h"
+#include "card_dialog.h"
+#include "cards/store.h"
+#include "cards_window.h"
+#include "import_dialog.h"
 #include "chart_export.h"
 #include "detail_window.h"
 #include "dialog_fit.h"
@@ -23,6 +27,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -284,6 +289,53 @@ private slots:
         QVERIFY(help);
         QVERIFY2(OffTheScreen(help).isEmpty(), qPrintable(OffTheScreen(help)));
         WinHelp(nullptr, QStringLiteral("TAVOLKIN.HLP"), HELP_QUIT, 0);
+    }
+
+    // The card index window, the dialog of a card and the import's questions:
+    // whole on the screen, every button of the card index window at least as
+    // wide as its text needs.
+    void cardIndexWindowsWithinTheScreen() {
+        QTemporaryDir data;
+        qputenv("XDG_DATA_HOME", data.path().toUtf8());
+        korvilen::cards::Card card;
+        card.name = "Анна";
+        card.birth = {15, 5, 1980, 6, 2};
+        korvilen::cards::CardIndex index(data.path().toStdString() + "/korvilen/cards.sqlite");
+        index.Add(card);
+
+        Program program;
+        TMainForm& form = program.MainForm();
+        Application::SetMainWindow(&form);
+        form.show();
+        form.CardsAction()->trigger();
+        TCards* cards = form.CardsWindow();
+        QVERIFY(cards && cards->isVisible());
+        QCoreApplication::sendPostedEvents();
+        QVERIFY2(OffTheScreen(cards).isEmpty(), qPrintable(OffTheScreen(cards)));
+        for (QPushButton* b : cards->findChildren<QPushButton*>()) {
+            QVERIFY2(QRect(QPoint(0, 0), cards->size()).contains(QRect(b->mapTo(cards, QPoint(0, 0)), b->size())),
+                     qPrintable(b->text()));
+            QVERIFY2(b->width() >= b->minimumSizeHint().width(), qPrintable(b->text()));
+        }
+        cards->close();
+
+        form.findChild<QPushButton*>("Button2")->click();
+        QString fault = QStringLiteral("no dialog");
+        korvilen::test::DialogAnswer<TCardDialog> answer([&](TCardDialog& d) {
+            QCoreApplication::sendPostedEvents();
+            fault = OffTheScreen(&d);
+            d.reject();
+        });
+        form.SaveCardAction()->trigger();
+        QVERIFY(answer.seen);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+        korvilen::cards::ImportPlan plan;
+        for (int i = 0; i < 12; ++i) plan.conflicts.push_back({card, card});
+        TImportDialog ask(plan, QStringLiteral("копия.json"), &form);
+        ask.show();
+        QCoreApplication::sendPostedEvents();
+        QVERIFY2(OffTheScreen(&ask).isEmpty(), qPrintable(OffTheScreen(&ask)));
     }
 };
 

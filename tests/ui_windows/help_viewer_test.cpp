@@ -2,6 +2,7 @@
 // find; files that cannot be shown; where the file is looked for; quitting.
 #include "Unit_Main.h"
 #include "application.h"
+#include "cards_window.h"
 #include "detail_window.h"
 #include "help_viewer.h"
 #include "winhelp.h"
@@ -87,7 +88,8 @@ private slots:
 
     // The help's list of keys names every key the main window answers, its
     // context menu's included; and every Ctrl key the list names is one that
-    // the main window or the help window answers.
+    // the main window, the help window, the detailed chart's or the card
+    // index's answers.
     void keyListHasEveryKey() {
         QString error;
         const auto html = ReadHelpFile(BesideProgram(HelpName), error);
@@ -118,7 +120,10 @@ private slots:
         }
         HelpViewer viewer;
         TDetail detail;
-        const QStringList answered = mainKeys + keysOf(viewer) + keysOf(detail);
+        const QTemporaryDir noIndex;  // the card window reads nothing until it is shown
+        korvilen::cards::CardIndex index(QDir(noIndex.path()).filePath(QStringLiteral("cards.sqlite")).toStdString());
+        TCards cards(index, nullptr);
+        const QStringList answered = mainKeys + keysOf(viewer) + keysOf(detail) + keysOf(cards);
         // Whole key names: Ctrl+Tab is not Ctrl+T, Ctrl+PgDown not Ctrl+P.
         static const QRegularExpression ctrl(QStringLiteral("Ctrl\\+(?:Shift\\+)?[A-Z0-9][A-Za-z0-9]*"));
         for (auto m = ctrl.globalMatch(list); m.hasNext();) {

@@ -5,6 +5,10 @@
 #include "accessible_chart.h"
 #include "application.h"
 #include "birth_time_dialog.h"
+#include "card_dialog.h"
+#include "cards/location.h"
+#include "cards/store.h"
+#include "cards_window.h"
 #include "chart_export.h"
 #include "detail_window.h"
 #include "keyboard.h"
@@ -142,6 +146,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
     SetUpChartActions();
     SetUpDetailAction();
     SetUpBirthTimeAction();
+    SetUpCardActions();
     SetChartOnScreen(std::nullopt);  // nothing to copy or detail before the first calculation
     SetUpAccessibility(*this);
     UseListStyle(*this);
@@ -218,6 +223,8 @@ QList<QAction*> TMainForm::ContextMenuActions() const {
         actions << detailAction_;
     if (birthTimeAction_)
         actions << birthTimeAction_;
+    if (saveCardAction_)
+        actions << saveCardAction_ << cardsAction_;
     return actions;
 }
 
@@ -229,9 +236,10 @@ void TMainForm::ShowChartMenu(const QPoint& globalPos) {
 
 void TMainForm::SetChartOnScreen(std::optional<ChartInput> in) {
     chart_ = in;
-    // The dialog asks for a birth, and so has no need of a chart.
+    // The dialog asks for a birth, and the card index is there with a chart
+    // or without one.
     for (QAction* action : ContextMenuActions())
-        action->setEnabled(action == birthTimeAction_ || chart_.has_value());
+        action->setEnabled(action == birthTimeAction_ || action == cardsAction_ || chart_.has_value());
     // The dialog's result stays the chart's origin only for the chart it gave.
     if (!chart_ || !birthTimeApplying_)
         birthTimeOnScreen_.reset();
@@ -262,6 +270,7 @@ void TMainForm::Calculate() {
     // Until this calculation has run to its end, what the window shows is no
     // chart of these inputs (nor, after an impossible date, of the lists).
     SetChartOnScreen(std::nullopt);
+    cardOnScreen_.reset();
     const ChartInput in{static_cast<unsigned>(ui_->ComboBox1->currentIndex() + 1),
                         static_cast<unsigned>(ui_->ComboBox2->currentIndex() + 1),
                         static_cast<unsigned>(ui_->ComboBox3->currentIndex() + 1924),
@@ -359,6 +368,80 @@ void TMainForm::ApplyBirthTime(const birth_time::BirthTimeResult& result) {
     birthTimeApplying_.reset();
     if (birthTimeOnScreen_)
         emit BirthTimeApplied(*birthTimeOnScreen_);
+}
+
+void TMainForm::SetUpCardActions() {
+    saveCardAction_ = new QAction(QStringLiteral("Сохранить в картотеку…"), this);
+    saveCardAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    cardsAction_ = new QAction(QStringLiteral("Картотека…"), this);
+    cardsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    for (QAction* action : {saveCardAction_, cardsAction_}) addAction(action);
+    connect(saveCardAction_, &QAction::triggered, this, &TMainForm::SaveCardClick);
+    connect(cardsAction_, &QAction::triggered, this, &TMainForm::CardsClick);
+    // The clock dialog of an opened card, applied: the chart is the card's
+    // again when it gives the card's chart.
+    connect(this, &TMainForm::BirthTimeApplied, this, [this](const birth_time::BirthTimeResult& result) {
+        if (cardOpened_ && cardOpened_->clock == result.entry && chart_ == cardOpened_->birth)
+            cardOnScreen_ = std::make_unique<cards::Card>(*cardOpened_);
+    });
+}
+
+cards::CardIndex& TMainForm::CardIndex() {
+    if (!cardIndex_) {
+        const std::optional<std::string> path = cards::CardsFilePath();
+        if (!path)
+            throw std::runtime_error("Картотеке негде храниться: не задана домашняя папка (переменные HOME и XDG_DATA_HOME)");
+        cardIndex_ = std::make_unique<cards::CardIndex>(*path);
+    }
+    return *cardIndex_;
+}
+
+void TMainForm::SaveCardClick() {
+    Guarded([this] {
+        if (!chart_) return;
+        cards::Card draft;
+        draft.birth = *chart_;
+        // How the birth was entered: the clock dialog's entry for its chart,
+        // or the card's the chart came from.
+        if (birthTimeOnScreen_)
+            draft.clock = birthTimeOnScreen_->entry;
+        else if (cardOnScreen_ && cardOnScreen_->birth == *chart_)
+            draft.clock = cardOnScreen_->clock;
+        if (const auto saved = TCardDialog::SaveNew(CardIndex(), draft, this)) {
+            cardOnScreen_ = std::make_unique<cards::Card>(*saved);
+            if (cards_ && cards_->isVisible()) cards_->Reload();
+        }
+    });
+}
+
+void TMainForm::CardsClick() {
+    Guarded([this] {
+        cards::CardIndex& index = CardIndex();
+        if (!cards_) {
+            cards_ = new TCards(index, this);
+            connect(cards_, &TCards::OpenRequested, this, &TMainForm::ShowCard);
+        }
+        // Read before the window shows: a file that is not ours gives the
+        // error box, and the window stays closed.
+        cards_->Reload();
+        cards_->show();
+        cards_->raise();
+        cards_->activateWindow();
+    });
+}
+
+void TMainForm::ShowCard(const cards::Card& card) {
+    const std::array<int, 5> positions{static_cast<int>(card.birth.day) - 1, static_cast<int>(card.birth.month) - 1,
+                                       static_cast<int>(card.birth.year) - 1924, static_cast<int>(card.birth.hour) - 1,
+                                       card.birth.sex - 1};
+    const std::array<QComboBox*, 5> lists{ui_->ComboBox1, ui_->ComboBox2, ui_->ComboBox3, ui_->ComboBox4, ui_->ComboBox5};
+    for (std::size_t i = 0; i < lists.size(); ++i) lists[i]->setCurrentIndex(positions[i]);
+    Button2Click();
+    if (chart_ == card.birth) cardOnScreen_ = std::make_unique<cards::Card>(card);
+    cardOpened_ = std::make_unique<cards::Card>(card);
+    activateWindow();
+    raise();
+    if (card.clock) ShowBirthTime(*card.clock);
 }
 
 void TMainForm::Button3Click() {

@@ -6,6 +6,8 @@
 //      pictures from the resource library into the image boxes
 // the chart on screen -> its page (PageOnScreen) -> copy, save, print
 //   (chart_export.h), from the window's context menu and Ctrl+C, Ctrl+S, Ctrl+P
+// the chart on screen -> a card of the card index (Ctrl+K); a card of the
+//   index (Ctrl+O, ui/cards/) -> the lists, calculated
 //
 // The layout (geometry, names, captions, fonts, colours, keyboard order) lives
 // in Unit_Main.ui; this class adds the font, the frame and the handlers.
@@ -33,9 +35,15 @@ namespace Ui {
 class TMainForm;
 }
 
+namespace korvilen::cards {
+class CardIndex;
+struct Card;
+}  // namespace korvilen::cards
+
 namespace korvilen::ui {
 
 class TBirthTime;
+class TCards;
 class TDetail;
 class TElement;
 
@@ -58,6 +66,8 @@ public:
     void CopyClick();   // "Копировать карту", Ctrl+C
     void SaveClick();   // "Сохранить карту…", Ctrl+S
     void PrintClick();  // "Печать…", Ctrl+P
+    void SaveCardClick();  // "Сохранить в картотеку…", Ctrl+K
+    void CardsClick();     // "Картотека…", Ctrl+O
 
     // The values of the last calculation.
     const ChartState& State() const noexcept { return state_; }
@@ -95,6 +105,22 @@ public:
     // The clock time at a place that the chart on screen came from (its
     // entry is result.entry); none when the chart came from the lists alone.
     const std::optional<birth_time::BirthTimeResult>& BirthTimeOnScreen() const noexcept { return birthTimeOnScreen_; }
+    // The card index, in the user's data folder; the file is made with the
+    // first card saved. Throws when the environment names no such folder.
+    cards::CardIndex& CardIndex();
+    // "Сохранить в картотеку…" (enabled with a chart) and "Картотека…".
+    QAction* SaveCardAction() const noexcept { return saveCardAction_; }
+    QAction* CardsAction() const noexcept { return cardsAction_; }
+    // The card index window, once it has been opened.
+    TCards* CardsWindow() const noexcept { return cards_; }
+    // Sets the lists to a card's birth data and calculates; the chart on
+    // screen is then the card's. A card entered as a clock time at a place
+    // also opens "Время и место рождения" filled with its entry, ready to
+    // apply again.
+    void ShowCard(const cards::Card& card);
+    // The card the chart on screen came from (opened or just saved); none
+    // for a chart from the lists.
+    const cards::Card* CardOnScreen() const noexcept { return cardOnScreen_.get(); }
 
     // The chart on screen as its page, for copy, save and print: the clock
     // time it came from, today's date and the years around it; none
@@ -128,6 +154,7 @@ private:
     void FillDetail();
     void SetUpBirthTimeAction();
     std::optional<std::chrono::year_month_day> ListDate() const;  // none for an impossible date
+    void SetUpCardActions();
 
     std::unique_ptr<Ui::TMainForm> ui_;
     ChartState state_;
@@ -144,6 +171,12 @@ private:
     TBirthTime* birthTime_ = nullptr;  // made when first opened; a child of this window
     std::optional<birth_time::BirthTimeResult> birthTimeOnScreen_;
     std::optional<birth_time::BirthTimeResult> birthTimeApplying_;  // while its calculation runs
+    std::unique_ptr<cards::CardIndex> cardIndex_;
+    QAction* saveCardAction_ = nullptr;
+    QAction* cardsAction_ = nullptr;
+    TCards* cards_ = nullptr;  // made when first opened; a child of this window
+    std::unique_ptr<cards::Card> cardOnScreen_;
+    std::unique_ptr<cards::Card> cardOpened_;  // the last card opened, while its clock dialog may apply it
 };
 
 }  // namespace korvilen::ui
