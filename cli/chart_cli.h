@@ -17,6 +17,7 @@
 
 #include "birth_time/birth_time.h"
 #include "calculation/chart_text.h"
+#include "cards/card.h"
 #include "cards/location.h"
 #include "calculation/collecting_view.h"
 #include "readings/detailed_chart.h"
@@ -194,6 +195,29 @@ void AppendBirthTimeJson(std::string& out, const birth_time::BirthTimeResult& r)
 
 // "korvilen-chart: " a b, a line on the error output.
 void Say(ByteSink& err, std::string_view a, std::string_view b = {});
+
+// The chart of a card: a card entered as a clock time at a place gives the
+// chart of its clock entry converted now, as --clock converts it; where the
+// time-zone database now says otherwise than when the card was saved, or no
+// longer converts the entry (the card's own chart then), a warning in
+// Russian says so.
+struct CardChart {
+    ChartInput birth;
+    std::optional<birth_time::BirthTimeResult> clock;
+    std::string warning;
+};
+CardChart ChartOfCard(const cards::Card& card);
+
+// The one card a name means in the card index (read, never written): the
+// cards of that name when case and ё/е are ignored, else those whose names
+// contain it. Else why not, in Russian, and the exit status: 1 none or
+// several (listed), 3 the index unreadable or nowhere.
+struct CardFound {
+    std::optional<cards::Card> card;
+    std::string error;
+    int status = 0;
+};
+CardFound FindCard(std::string_view name, const cards::Environment& env = cards::ProcessEnvironment);
 
 // --cards (the card index as JSON lines) and --card NAME [--json [--extended]]
 // (a card's chart); nothing when args hold neither. Reads the index at the

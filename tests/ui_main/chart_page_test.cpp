@@ -1,16 +1,23 @@
 // The chart's page read back as its reader gets it: the PDF through
 // poppler's tools (pages, pictures, fonts, the words and where they lie),
 // the page as PNG, the copied HTML parsed back into the cells of the text,
-// and korvilen --pdf as a script runs it.
+// korvilen --pdf as a script runs it (with the fields, and for a card of a
+// card index in a scratch folder), and the page of a card opened in the
+// main window.
 #include "chart_page_paint.h"
 #include "page_command.h"
 #include "page_file.h"
 
+#include "Unit_Main.h"
+#include "birth_time_dialog.h"
 #include "calculation/chart_text.h"
 #include "calculation/years_text.h"
+#include "cards/store.h"
+#include "cards_support.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QImage>
 #include <QPdfWriter>
@@ -171,6 +178,9 @@ private slots:
     void parseCommand();
     void command_data();
     void command();
+    void cardCommand_data();
+    void cardCommand();
+    void cardOnScreen();
 
 private:
     QTemporaryDir dir_;
@@ -462,6 +472,13 @@ void ChartPageTest::parseCommand_data() {
                                        << "ГОД 2008 — вне пределов 1924–2007" << "";
     QTest::newRow("sex") << QStringList{"--pdf", file, "15", "5", "1980", "6", "X"} << 1
                          << "ПОЛ — 1 или М (мужской), 2 или Ж (женский)" << "";
+    QTest::newRow("a card") << QStringList{"--pdf", file, "--card", "Анна Петрова"} << 0 << "" << "";
+    QTest::newRow("a card and years") << QStringList{"--card=Анна Петрова", "--pdf", file, "--years", "2030-2032"} << 0 << ""
+                                      << "2030-2032";
+    QTest::newRow("a card and fields") << QStringList{"--pdf", file, "--card", "Анна", "15", "5", "1980", "6", "2"} << 2
+                                       << "карточка (--card) или поля ДЕНЬ МЕСЯЦ ГОД ЧАС ПОЛ — не то и другое" << "";
+    QTest::newRow("a card without a name") << QStringList{"--pdf", file, "--card="} << 2
+                                           << "не указано имя карточки после --card" << "";
 }
 
 // korvilen-chart's rules for the fields and the years, said in Russian; a
@@ -478,8 +495,14 @@ void ChartPageTest::parseCommand() {
     const PageCommand c = ParsePageCommand(views);
     QCOMPARE(c.status, status);
     QVERIFY2(Q(c.error).startsWith(error), c.error.c_str());
-    if (status == 2) QVERIFY(Q(c.error).endsWith(QStringLiteral("вызов: korvilen --pdf ФАЙЛ ДЕНЬ МЕСЯЦ ГОД ЧАС ПОЛ [--years ОТ-ДО]")));
-    if (status == 0) {
+    if (status == 2)
+        QVERIFY(Q(c.error).endsWith(QStringLiteral("вызов: korvilen --pdf ФАЙЛ ДЕНЬ МЕСЯЦ ГОД ЧАС ПОЛ [--years ОТ-ДО] "
+                                                   "или korvilen --pdf ФАЙЛ --card ИМЯ [--years ОТ-ДО]")));
+    if (status == 0 && c.card) {
+        QCOMPARE(c.file, std::string("карта.pdf"));
+        QCOMPARE(*c.card, std::string("Анна Петрова"));
+        QVERIFY(!c.input);
+    } else if (status == 0) {
         QCOMPARE(c.file, std::string("карта.pdf"));
         QVERIFY(c.input && c.input->day == 15 && c.input->month == 5 && c.input->year == 1980 && c.input->hour == 6);
         QCOMPARE(c.years ? QStringLiteral("%1-%2").arg(c.years->first).arg(c.years->last) : QString(), years);
@@ -536,6 +559,116 @@ void ChartPageTest::command() {
     }
     // Nothing else, no temporary file left behind.
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+namespace {
+
+// A card index in a folder of the test's own, as the program finds it
+// through XDG_DATA_HOME.
+struct ScratchIndex {
+    cards::test::ScratchFolder folder;
+    std::string Path() const { return folder / "korvilen/cards.sqlite"; }
+};
+
+}  // namespace
+
+void ChartPageTest::cardCommand_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("error");  // what the one line of the program begins with
+    QTest::newRow("a card entered as a clock time") << "анна-мария" << 0 << "";
+    QTest::newRow("a card of the lists, found by part of its name") << "Борис" << 0 << "";
+    QTest::newRow("no card of the name") << "Никто" << 1 << "korvilen: в картотеке «%1» нет карточки «Никто»";
+    QTest::newRow("two cards of the name") << "Иванов" << 1 << "korvilen: под именем «Иванов» в картотеке несколько карточек (2)";
+}
+
+// korvilen --pdf FILE --card NAME: the card as korvilen-chart --card finds
+// it, its name on the page, a clock card's steps; else the reason and no
+// file. The index is read, not written.
+void ChartPageTest::cardCommand() {
+    QFETCH(QString, name);
+    QFETCH(int, status);
+    QFETCH(QString, error);
+    ScratchIndex scratch;
+    {
+        cards::CardIndex index(scratch.Path());
+        cards::Card anna = cards::test::MakeCard(LongName, {1, 6, 1985, 4, 2}, "Клиенты", "личные заметки");
+        anna.clock = LongPlaceBirth().entry;
+        index.Add(anna);
+        index.Add(cards::test::MakeCard("Борис Иванов", {1, 1, 1960, 12, 1}));
+        index.Add(cards::test::MakeCard("Вера Иванова", {2, 2, 1970, 3, 2}));
+        index.Close();
+    }
+    const auto before = cards::test::ListingOf(scratch.folder.Path());
+    const QString folder = dir_.filePath(QStringLiteral("cards"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/карта.pdf");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), Q(scratch.folder.Path()));
+    const Run r = Start(QCoreApplication::applicationDirPath() + QStringLiteral("/korvilen"),
+                        {QStringLiteral("--pdf"), path, QStringLiteral("--card"), name}, env);
+    QCOMPARE(r.status, status);
+    QStringList said;
+    for (const QString& line : r.err.split(u'\n'))
+        if (line.startsWith(QStringLiteral("korvilen:"))) said << line;
+    if (status == 0) {
+        QVERIFY2(said.isEmpty(), qPrintable(r.err));
+        const QString text = PdfText(path);
+        if (name == QStringLiteral("Борис")) {
+            QVERIFY(text.contains(QStringLiteral("Борис Иванов")));
+            QVERIFY(text.contains(QStringLiteral("Дата рождения: 1 января 1960")));
+            QVERIFY(!text.contains(QStringLiteral("Дата и время по часам")));
+        } else {
+            QVERIFY(QString(text).remove(u' ').contains(Q(LongName).remove(u' ')));
+            QVERIFY(text.contains(QStringLiteral("Дата и время по часам: 1 июня 1985, 7:30")));
+            QVERIFY(!text.contains(QStringLiteral("личные заметки")));  // the notes are the practitioner's own
+        }
+        QVERIFY(QFile::remove(path));
+    } else {
+        QCOMPARE(said.size(), 1);
+        const QString expected = error.contains(QStringLiteral("%1")) ? error.arg(Q(scratch.Path())) : error;
+        QVERIFY2(said.front().startsWith(expected), qPrintable(r.err));
+    }
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(cards::test::ListingOf(scratch.folder.Path()) == before);
+}
+
+// A card opened in the main window: its name on the page and in the copied
+// HTML; a card entered as a clock time gives the page its steps, which the
+// copied text begins with as korvilen-chart --card's does.
+void ChartPageTest::cardOnScreen() {
+    TMainForm form;
+    cards::Card boris = cards::test::MakeCard("Борис Иванов", {1, 1, 1960, 12, 1});
+    form.ShowCard(boris);
+    auto page = form.PageOnScreen();
+    QVERIFY(page);
+    QCOMPARE(page->cardName, boris.name);
+    QVERIFY(!page->birthTime);
+    QVERIFY(Q(paper::PageHtml(*page)).contains(QStringLiteral("<p><b>Борис Иванов</b></p>")));
+
+    cards::Card anna = cards::test::MakeCard("Анна", {15, 5, 1980, 6, 2});
+    anna.clock = cards::test::SamaraClock();
+    anna.birth = birth_time::ChartInputOf(birth_time::Convert(*anna.clock), 2);
+    form.ShowCard(anna);
+    if (form.BirthTimeDialog()) form.BirthTimeDialog()->close();
+    page = form.PageOnScreen();
+    QVERIFY(page);
+    QCOMPARE(page->cardName, std::string("Анна"));
+    QVERIFY(page->birthTime);
+    QCOMPARE(page->birthTime->entry, *anna.clock);
+    QVERIFY(paper::PageText(*page).starts_with("Дата и время по часам: 15 мая 1980, 9:30\n"));
+
+    // The lists changed and calculated: no card's chart any more.
+    form.findChild<QComboBox*>(QStringLiteral("ComboBox1"))->setCurrentIndex(1);
+    form.Button2Click();
+    page = form.PageOnScreen();
+    QVERIFY(page);
+    QVERIFY(page->cardName.empty());
+    QVERIFY(!page->birthTime);
 }
 
 QTEST_MAIN(ChartPageTest)

@@ -12,6 +12,7 @@
 #include "chart_export.h"
 #include "detail_window.h"
 #include "keyboard.h"
+#include "cli/chart_cli.h"
 #include "list_style.h"
 #include "today.h"
 #include "readings/personal_element.h"
@@ -464,7 +465,18 @@ void TMainForm::ElementButtonClick(Element e) {
 
 std::optional<paper::ChartPage> TMainForm::PageOnScreen() const {
     if (!chart_) return std::nullopt;
-    return paper::CollectChartPage(*chart_, Today(), paper::PageSource{birthTimeOnScreen_, {}, std::nullopt});
+    paper::PageSource source{birthTimeOnScreen_, {}, std::nullopt};
+    if (cardOnScreen_) {
+        source.cardName = cardOnScreen_->name;
+        // A card entered as a clock time at a place: its steps, where they
+        // still give the chart on screen (the time-zone database may have
+        // changed since the card was saved).
+        if (!source.birthTime && cardOnScreen_->clock) {
+            cli::CardChart card = cli::ChartOfCard(*cardOnScreen_);
+            if (card.clock && card.birth == *chart_) source.birthTime = std::move(card.clock);
+        }
+    }
+    return paper::CollectChartPage(*chart_, Today(), source);
 }
 
 // Each works on the chart on screen, so none has anything to do before a

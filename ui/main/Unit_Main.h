@@ -122,9 +122,10 @@ public:
     // for a chart from the lists.
     const cards::Card* CardOnScreen() const noexcept { return cardOnScreen_.get(); }
 
-    // The chart on screen as its page, for copy, save and print: the clock
-    // time it came from, today's date and the years around it; none
-    // without a chart.
+    // The chart on screen as its page, for copy, save and print: the name of
+    // the card it came from, the clock time it came from (the dialog's, or
+    // the card's), today's date and the years around it; none without a
+    // chart.
     std::optional<paper::ChartPage> PageOnScreen() const;
 
     // The widget that a calculation writes as `w`.

@@ -18,7 +18,7 @@ namespace korvilen::ui {
 namespace {
 
 constexpr std::string_view Usage =
-    "вызов: korvilen --pdf ФАЙЛ ДЕНЬ МЕСЯЦ ГОД ЧАС ПОЛ [--years ОТ-ДО]";
+    "вызов: korvilen --pdf ФАЙЛ ДЕНЬ МЕСЯЦ ГОД ЧАС ПОЛ [--years ОТ-ДО] или korvilen --pdf ФАЙЛ --card ИМЯ [--years ОТ-ДО]";
 
 // The fields as the Russian --help of korvilen-chart names them, in the
 // order of cli::FieldRules.
@@ -66,14 +66,18 @@ bool IsPageCommand(std::span<const std::string_view> args) noexcept {
 }
 
 PageCommand ParsePageCommand(std::span<const std::string_view> args) {
-    std::optional<std::string_view> file, years;
+    std::optional<std::string_view> file, years, card;
     std::vector<std::string_view> fields;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
-        // --pdf FILE or --pdf=FILE, --years FROM-TO or --years=FROM-TO.
-        std::optional<std::string_view>* slot = a == "--pdf" || a.starts_with("--pdf=")       ? &file
-                                                : a == "--years" || a.starts_with("--years=") ? &years
-                                                                                              : nullptr;
+        // --pdf FILE or --pdf=FILE, --years FROM-TO or --years=FROM-TO, --card NAME or --card=NAME.
+        const auto is = [a](std::string_view option) {
+            return a == option || (a.starts_with(option) && a.size() > option.size() && a[option.size()] == '=');
+        };
+        std::optional<std::string_view>* slot = is("--pdf")     ? &file
+                                                : is("--years") ? &years
+                                                : is("--card")  ? &card
+                                                                : nullptr;
         if (slot) {
             const std::size_t eq = a.find('=');
             if (eq != std::string_view::npos)
@@ -89,13 +93,19 @@ PageCommand ParsePageCommand(std::span<const std::string_view> args) {
         }
     }
     if (!file || file->empty()) return Wrong("не указан файл после --pdf");
-    if (fields.size() != FieldNames.size())
+    if (card && card->empty()) return Wrong("не указано имя карточки после --card");
+    if (card && !fields.empty()) return Wrong("карточка (--card) или поля ДЕНЬ МЕСЯЦ ГОД ЧАС ПОЛ — не то и другое");
+    if (!card && fields.size() != FieldNames.size())
         return Wrong("нужны пять полей ДЕНЬ МЕСЯЦ ГОД ЧАС ПОЛ, указано: " + std::to_string(fields.size()));
     PageCommand c;
     c.file = *file;
     if (years) {
         c.years = cli::ParseYearRange(*years);
         if (!c.years) return Wrong("--years — ОТ-ДО или ГОД в пределах 1924–2100");
+    }
+    if (card) {
+        c.card = std::string(*card);
+        return c;
     }
     const cli::ParseResult r = cli::ParseFields(fields);
     if (!r.input) {
@@ -122,8 +132,24 @@ int RunPageCommand(int argc, char* argv[]) {
     std::array<char*, 2> qtArgv{argv[0], nullptr};
     QGuiApplication app(qtArgc, qtArgv.data());
 
-    const ChartInput& in = *command.input;
-    const auto page = paper::CollectChartPage(in, Today(), paper::PageSource{std::nullopt, {}, command.years});
+    paper::PageSource source{std::nullopt, {}, command.years};
+    ChartInput in{};
+    if (command.card) {
+        // The card as korvilen-chart --card finds it, its chart as that gives it.
+        const cli::CardFound found = cli::FindCard(*command.card);
+        if (!found.card) {
+            Say(found.error);
+            return found.status;
+        }
+        cli::CardChart chart = cli::ChartOfCard(*found.card);
+        if (!chart.warning.empty()) Say(chart.warning);
+        in = chart.birth;
+        source.birthTime = std::move(chart.clock);
+        source.cardName = found.card->name;
+    } else {
+        in = *command.input;
+    }
+    const auto page = paper::CollectChartPage(in, Today(), source);
     if (!page) {
         Say("такой даты нет: " + std::to_string(in.day) + '.' + (in.month < 10 ? "0" : "") + std::to_string(in.month) +
             '.' + std::to_string(in.year));
