@@ -212,20 +212,27 @@ std::string LuckStartText(const DetailedChart& d, std::string_view startAge) {
     return text;
 }
 
-void AppendChartText(std::string& out, const ChartInput& in, const CollectingView& v,
-                     const std::optional<DetailedChart>& detail) {
-    const auto text = [&v](W w) -> std::string_view { return v[w].text; };
+std::vector<TextLine> ChartTextLines(const ChartInput& in, const CollectingView& v) {
+    const auto text = [&v](W w) { return std::string(v[w].text); };
+    // A cell padded to width characters, then `after` spaces more.
+    const auto cell = [](std::string t, std::size_t width = 0, std::size_t after = 0) {
+        return TextCell{std::move(t), width, after, 1};
+    };
+    std::vector<TextLine> lines;
+    const auto line = [&lines](std::vector<TextCell> cells, std::size_t indent = 0, bool header = false) {
+        lines.push_back(TextLine{indent, header, std::move(cells)});
+    };
+    const auto blank = [&lines] { lines.push_back(TextLine{}); };
 
-    AppendInputLine(out, in);
-    out += "\n\n";
+    std::string input;
+    AppendInputLine(input, in);
+    line({cell(input)});
+    blank();
 
     constexpr std::size_t Caption = 32;
-    Cell(out, "Китайский лунный календарь:", Caption);
-    out += text(W::Label_YLunarAnimal);
-    out += '\n';
-    Cell(out, "Китайский солнечный календарь:", Caption);
-    out += text(W::Label_YSolarAnimal);
-    out += "\n\n";
+    line({cell("Китайский лунный календарь:", Caption), cell(text(W::Label_YLunarAnimal))});
+    line({cell("Китайский солнечный календарь:", Caption), cell(text(W::Label_YSolarAnimal))});
+    blank();
 
     // The pillar table: a label and the character of its picture per cell.
     constexpr std::size_t RowCaption = 17;
@@ -239,65 +246,162 @@ void AppendChartText(std::string& out, const ChartInput& in, const CollectingVie
         {W::Label_Mgan, W::Image_Mgan, W::Label_Mzhi, W::Image_Mzhi},
         {W::Label_YSolarGan, W::Image_YSolarGan, W::Label_YSolarZhi, W::Image_YSolarZhi},
     }};
-    Cell(out, "", RowCaption);
-    for (const std::string_view caption : PillarCaptions) Cell(out, std::string(caption) + ':', PillarLabel + 4);
-    TrimLine(out);
+    std::vector<TextCell> header{cell("", RowCaption)};
+    for (const std::string_view caption : PillarCaptions) {
+        TextCell c = cell(std::string(caption) + ':', PillarLabel + 4);
+        c.span = 2;  // over the label and the character
+        header.push_back(std::move(c));
+    }
+    line(std::move(header), 0, true);
     const auto pillarRow = [&](std::string_view caption, bool stems) {
-        Cell(out, caption, RowCaption);
+        std::vector<TextCell> cells{cell(std::string(caption), RowCaption)};
         for (const PillarColumn& p : pillars) {
-            Cell(out, text(stems ? p.gan : p.zhi), PillarLabel);
-            out += PictureGlyph(text(stems ? p.ganImage : p.zhiImage));
-            out += "  ";
+            cells.push_back(cell(text(stems ? p.gan : p.zhi), PillarLabel));
+            cells.push_back(cell(std::string(PictureGlyph(text(stems ? p.ganImage : p.zhiImage))), 0, 2));
         }
-        TrimLine(out);
+        line(std::move(cells));
     };
     pillarRow("Небесный ствол:", true);
     pillarRow("Земная ветвь:", false);
-    out += '\n';
+    blank();
 
     constexpr std::size_t GuaCaption = 27;
-    Cell(out, "Гуа:", GuaCaption);
-    out += text(W::Label_Gua);
-    out += '\n';
-    Cell(out, "Триграмма:", GuaCaption);
-    out += text(W::Label_Bagua);
-    out += "  ";
-    out += PictureGlyph(text(W::Image_Bagua));
-    out += '\n';
-    Cell(out, "Благоприятные направления:", GuaCaption);
-    AppendFavourableDirections(out, text(W::Image1));
-    out += "\n\n";
+    line({cell("Гуа:", GuaCaption), cell(text(W::Label_Gua))});
+    line({cell("Триграмма:", GuaCaption), cell(text(W::Label_Bagua), 0, 2),
+          cell(std::string(PictureGlyph(text(W::Image_Bagua))))});
+    std::string directions;
+    AppendFavourableDirections(directions, text(W::Image1));
+    line({cell("Благоприятные направления:", GuaCaption), cell(directions)});
+    blank();
 
-    out += "Стихия личности: ";
-    out += text(W::Label_Element);
-    out += ' ';
-    out += text(W::Label_Elstad);
-    out += '\n';
+    line({cell("Стихия личности: " + text(W::Label_Element) + ' ' + text(W::Label_Elstad))});
     constexpr std::array<W, 5> counts{W::Label_MetalFr, W::Label_WaterFr, W::Label_EarthFr,
                                       W::Label_FireFr, W::Label_WoodFr};
     constexpr std::array<W, 5> relations{W::Label_E1, W::Label_E2, W::Label_E3, W::Label_E4,
                                          W::Label_E5};
-    for (std::size_t row = 0; row < 5; ++row) {
-        out += "  ";
-        Cell(out, row == 0 ? text(W::Label_YinFr) : row == 1 ? text(W::Label_YangFr) : "", 14);
-        Cell(out, text(counts[row]), 16);
-        out += text(relations[row]);
-        TrimLine(out);
-    }
-    out += '\n';
+    for (std::size_t row = 0; row < 5; ++row)
+        line({cell(row == 0 ? text(W::Label_YinFr) : row == 1 ? text(W::Label_YangFr) : "", 14),
+              cell(text(counts[row]), 16), cell(text(relations[row]))},
+             2);
+    blank();
 
     constexpr std::size_t Luck = 15;
-    out += "Столпы удачи\n";
+    line({cell("Столпы удачи")});
     for (const auto* row : {&LuckAgeLabels, &LuckStemLabels, &LuckBranchLabels}) {
-        Cell(out, row == &LuckAgeLabels ? "В о з р а с т:" : "", RowCaption);
-        for (W w : *row) Cell(out, text(w), Luck);
+        std::vector<TextCell> cells{cell(row == &LuckAgeLabels ? "В о з р а с т:" : "", RowCaption)};
+        for (W w : *row) cells.push_back(cell(text(w), Luck));
+        line(std::move(cells));
+    }
+    return lines;
+}
+
+void AppendTextLines(std::string& out, std::span<const TextLine> lines) {
+    for (const TextLine& l : lines) {
+        out.append(l.indent, ' ');
+        for (const TextCell& c : l.cells) {
+            Cell(out, c.text, c.width);
+            out.append(c.after, ' ');
+        }
         TrimLine(out);
     }
+}
 
+void AppendHtmlEscaped(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+}
+
+void AppendHtmlLines(std::string& out, std::span<const TextLine> lines) {
+    // A line of one cell is a paragraph; lines of several cells that follow
+    // each other are the rows of one table, as wide as its widest row.
+    for (std::size_t i = 0; i < lines.size();) {
+        const TextLine& first = lines[i];
+        if (first.cells.empty()) {
+            ++i;
+            continue;
+        }
+        if (first.cells.size() == 1) {
+            out += "<p>";
+            AppendHtmlEscaped(out, first.cells.front().text);
+            out += "</p>\n";
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        std::size_t columns = 0;
+        for (; end < lines.size() && lines[end].cells.size() > 1; ++end) {
+            std::size_t n = 0;
+            for (const TextCell& c : lines[end].cells) n += c.span;
+            columns = std::max(columns, n);
+        }
+        out += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">\n";
+        for (; i < end; ++i) {
+            const std::string_view tag = lines[i].header ? "th" : "td";
+            out += "<tr>";
+            std::size_t n = 0;
+            for (const TextCell& c : lines[i].cells) {
+                out += '<';
+                out += tag;
+                if (c.span > 1) out += " colspan=\"" + std::to_string(c.span) + '"';
+                out += '>';
+                AppendHtmlEscaped(out, c.text);
+                out += "</";
+                out += tag;
+                out += '>';
+                n += c.span;
+            }
+            for (; n < columns; ++n) out += "<td></td>";
+            out += "</tr>\n";
+        }
+        out += "</table>\n";
+    }
+}
+
+void AppendChartText(std::string& out, const ChartInput& in, const CollectingView& v,
+                     const std::optional<DetailedChart>& detail) {
+    AppendTextLines(out, ChartTextLines(in, v));
     if (detail) {
         out += '\n';
-        AppendDetailedText(out, *detail, text(W::Label_Age1));
+        AppendDetailedText(out, *detail, v[W::Label_Age1].text);
     }
+}
+
+void AppendDetailedHtml(std::string& out, const DetailedChart& detail) {
+    const DetailedTable table = TabulateDetailed(detail);
+    out += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">\n<tr><th></th>";
+    for (std::size_t c = 0; c < table.pillars.size(); ++c) {
+        out += "<th>";
+        AppendHtmlEscaped(out, PillarCaptions[c]);
+        out += ' ';
+        AppendHtmlEscaped(out, table.pillars[c]);
+        out += "</th>";
+    }
+    out += "</tr>\n";
+    for (std::size_t line = 0; line < DetailLineCount; ++line) {
+        const auto row = static_cast<DetailLine>(line);
+        out += "<tr><th align=\"left\">";
+        AppendHtmlEscaped(out, DetailLineCaption(row));
+        out += "</th>";
+        for (std::size_t c = 0; c < table.pillars.size(); ++c) {
+            out += "<td>";
+            std::string_view separator;
+            for (const std::string& text : table.Cell(row, c)) {
+                out += separator;
+                AppendHtmlEscaped(out, text);
+                separator = "<br>";
+            }
+            out += "</td>";
+        }
+        out += "</tr>\n";
+    }
+    out += "</table>\n";
 }
 
 }  // namespace korvilen

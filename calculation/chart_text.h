@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,34 @@ void AppendBirthSummary(std::string& out, const ChartInput& in);
 // writes of one calculation of `in`; then the detailed chart when there is one.
 void AppendChartText(std::string& out, const ChartInput& in, const CollectingView& view,
                      const std::optional<DetailedChart>& detail);
+
+// The same chart laid out once as lines of cells: the text pads each cell
+// to its width, the copied HTML makes each a cell of a table, so that both
+// hold the same cells in the same order.
+struct TextCell {
+    std::string text;
+    std::size_t width = 0;  // in the text: padded with spaces to this many characters
+    std::size_t after = 0;  // then this many spaces more
+    std::size_t span = 1;   // in HTML: the table columns it takes
+};
+struct TextLine {
+    std::size_t indent = 0;  // spaces before the first cell, in the text
+    bool header = false;     // a table's heading row, in HTML
+    std::vector<TextCell> cells;  // none: a blank line
+};
+// The lines of AppendChartText before the detailed chart.
+std::vector<TextLine> ChartTextLines(const ChartInput& in, const CollectingView& view);
+// Each line with its cells padded, trailing blanks dropped, and a line end.
+void AppendTextLines(std::string& out, std::span<const TextLine> lines);
+// A line of one cell as a paragraph; lines of several cells that follow each
+// other as the rows of one table (border 1), padded to its widest row.
+void AppendHtmlLines(std::string& out, std::span<const TextLine> lines);
+// The detailed chart as one HTML table: a column for each pillar under its
+// caption and characters ("ЧАС 壬辰"), a row for each line of TabulateDetailed,
+// the hidden stems one to a line.
+void AppendDetailedHtml(std::string& out, const DetailedChart& detail);
+// Text with &, <, > and " written as HTML entities.
+void AppendHtmlEscaped(std::string& out, std::string_view text);
 
 // The pillars' captions, in the window's order (that of PillarPlace).
 inline constexpr std::array<std::string_view, 4> PillarCaptions{"ЧАС", "ДЕНЬ", "МЕСЯЦ", "ГОД"};

@@ -59,6 +59,11 @@ bool Calculate(const ChartInput& in, CollectingView& view) {
     return Run(in, view, state);
 }
 
+bool Calculate(const ChartInput& in, CollectingView& view, ChartState& state) {
+    state = ChartState{};
+    return Run(in, view, state);
+}
+
 bool CalculateDetailed(const ChartInput& in, CollectingView& view, std::optional<DetailedChart>& detail) {
     detail.reset();
     ChartState state;

@@ -56,6 +56,10 @@ private:
 // Runs one whole calculation into the view (after resetting it). Returns false
 // when day, month and year form no calendar date; the view is then empty.
 bool Calculate(const ChartInput& in, CollectingView& view);
+// The same, leaving the calculation's state for readings that the view does
+// not receive (the balance as counts, the Gua number); the state is that of
+// a failed calculation when it returns false.
+bool Calculate(const ChartInput& in, CollectingView& view, ChartState& state);
 // The same, and the detailed chart of the same calculation (empty with the
 // view when the date is impossible).
 bool CalculateDetailed(const ChartInput& in, CollectingView& view, std::optional<DetailedChart>& detail);

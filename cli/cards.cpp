@@ -31,27 +31,15 @@ std::vector<const cards::Card*> Named(const std::vector<cards::Card>& all, std::
     return whole.empty() ? part : whole;
 }
 
-// The chart of a card. A card entered as a clock time at a place gives the
-// chart of its clock entry, converted as --clock converts it, with the steps;
-// where the time-zone database now says otherwise than when the card was
-// saved, a line on the error output says so. An entry the database no longer
-// converts leaves the chart the card kept. With years, the chart in time
-// follows as for a chart given by its fields.
+// The chart of a card, as ChartOfCard gives it, its warning on the error
+// output. With years, the chart in time follows as for a chart given by its
+// fields.
 int PrintCard(const cards::Card& card, bool json, bool extended, std::optional<YearRange> years, ByteSink& out,
               ByteSink& err) {
-    ChartInput birth = card.birth;
-    std::optional<birth_time::BirthTimeResult> clock;
-    if (card.clock) {
-        try {
-            clock = birth_time::Convert(*card.clock);
-            birth = birth_time::ChartInputOf(*clock, card.birth.sex);
-        } catch (const birth_time::BirthTimeError& e) {
-            Say(err, "время по часам карточки не пересчитано (", std::string(e.what()) + "); карта — сохраненная в карточке");
-        }
-        if (clock && !(birth == card.birth))
-            Say(err, "по нынешней базе часовых поясов время по часам дает другую карту, чем сохраненная в карточке: ",
-                cards::BirthDateText(birth) + ", " + std::string(HourListText(birth.hour)));
-    }
+    const CardChart chart = ChartOfCard(card);
+    if (!chart.warning.empty()) Say(err, chart.warning);
+    const ChartInput& birth = chart.birth;
+    const std::optional<birth_time::BirthTimeResult>& clock = chart.clock;
     CollectingView view;
     std::optional<DetailedChart> detail;
     std::optional<ChartYears> chartYears;
@@ -99,6 +87,53 @@ int PrintCard(const cards::Card& card, bool json, bool extended, std::optional<Y
 
 }  // namespace
 
+CardChart ChartOfCard(const cards::Card& card) {
+    CardChart chart{card.birth, std::nullopt, {}};
+    if (!card.clock) return chart;
+    try {
+        chart.clock = birth_time::Convert(*card.clock);
+        chart.birth = birth_time::ChartInputOf(*chart.clock, card.birth.sex);
+    } catch (const birth_time::BirthTimeError& e) {
+        chart.warning = "время по часам карточки не пересчитано (" + std::string(e.what()) + "); карта — сохраненная в карточке";
+        return chart;
+    }
+    if (!(chart.birth == card.birth))
+        chart.warning = "по нынешней базе часовых поясов время по часам дает другую карту, чем сохраненная в карточке: " +
+                        cards::BirthDateText(chart.birth) + ", " + std::string(HourListText(chart.birth.hour));
+    return chart;
+}
+
+CardFound FindCard(std::string_view name, const cards::Environment& env) {
+    CardFound found;
+    const std::optional<std::string> path = cards::CardsFilePath(env);
+    if (!path) {
+        found.error = "картотека не найдена: не заданы ни XDG_DATA_HOME, ни HOME";
+        found.status = 3;
+        return found;
+    }
+    std::vector<cards::Card> all;
+    try {
+        all = cards::ReadCards(*path);
+    } catch (const cards::CardsError& e) {
+        found.error = e.what();
+        found.status = 3;
+        return found;
+    }
+    const std::vector<const cards::Card*> named = Named(all, name);
+    if (named.empty()) {
+        found.error = "в картотеке «" + *path + "» нет карточки «" + std::string(name) + "»";
+        found.status = 1;
+    } else if (named.size() > 1) {
+        found.error = "под именем «" + std::string(name) + "» в картотеке несколько карточек (" +
+                      std::to_string(named.size()) + "); уточните имя:";
+        for (const cards::Card* c : named) found.error += "\n  " + CardLine(*c);
+        found.status = 1;
+    } else {
+        found.card = *named.front();
+    }
+    return found;
+}
+
 std::optional<int> RunCardsCommand(std::span<const std::string_view> args, ByteSink& out, ByteSink& err,
                                    const cards::Environment& env) {
     bool list = false, json = false, extended = false, others = false;
@@ -143,19 +178,19 @@ std::optional<int> RunCardsCommand(std::span<const std::string_view> args, ByteS
             return 2;
         }
     }
-    const std::optional<std::string> path = cards::CardsFilePath(env);
-    if (!path) {
-        Say(err, "картотека не найдена: не заданы ни XDG_DATA_HOME, ни HOME");
-        return 3;
-    }
-    std::vector<cards::Card> all;
-    try {
-        all = cards::ReadCards(*path);
-    } catch (const cards::CardsError& e) {
-        Say(err, e.what());
-        return 3;
-    }
     if (list) {
+        const std::optional<std::string> path = cards::CardsFilePath(env);
+        if (!path) {
+            Say(err, "картотека не найдена: не заданы ни XDG_DATA_HOME, ни HOME");
+            return 3;
+        }
+        std::vector<cards::Card> all;
+        try {
+            all = cards::ReadCards(*path);
+        } catch (const cards::CardsError& e) {
+            Say(err, e.what());
+            return 3;
+        }
         std::string text;
         for (const cards::Card& c : all) {
             cards::AppendCardJson(text, c, true);
@@ -164,19 +199,12 @@ std::optional<int> RunCardsCommand(std::span<const std::string_view> args, ByteS
         out.Write(text);
         return 0;
     }
-    const std::vector<const cards::Card*> found = Named(all, *name);
-    if (found.empty()) {
-        Say(err, "в картотеке «" + *path + "» нет карточки «" + std::string(*name) + "»");
-        return 1;
+    const CardFound found = FindCard(*name, env);
+    if (!found.card) {
+        Say(err, found.error);
+        return found.status;
     }
-    if (found.size() > 1) {
-        std::string text = "под именем «" + std::string(*name) + "» в картотеке несколько карточек (" +
-                           std::to_string(found.size()) + "); уточните имя:";
-        for (const cards::Card* c : found) text += "\n  " + CardLine(*c);
-        Say(err, text);
-        return 1;
-    }
-    return PrintCard(*found.front(), json, extended, years, out, err);
+    return PrintCard(*found.card, json, extended, years, out, err);
 }
 
 }  // namespace korvilen::cli

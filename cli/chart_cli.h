@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "birth_time/birth_time.h"
 #include "calculation/chart_text.h"
+#include "cards/card.h"
 #include "cards/location.h"
 #include "calculation/collecting_view.h"
 #include "readings/detailed_chart.h"
@@ -23,10 +25,30 @@
 
 namespace korvilen::cli {
 
+// The five fields of a chart in their order, with their ranges.
+struct FieldRule {
+    std::string_view name;
+    unsigned low;
+    unsigned high;
+};
+inline constexpr std::array<FieldRule, 5> FieldRules{{
+    {"DAY", 1, 31},
+    {"MONTH", 1, 12},
+    {"YEAR", 1924, 2007},
+    {"HOUR", 1, 12},
+    {"SEX", 1, 2},
+}};
+
+// What is wrong with the fields, for a message in another language than
+// ParseResult's (korvilen --pdf says it in Russian).
+enum class FieldProblem : std::uint8_t { None, Count, NotNumber, OutOfRange };
+
 // Either the input or a message that says what is wrong with the fields.
 struct ParseResult {
     std::optional<ChartInput> input;
     std::string error;
+    FieldProblem problem = FieldProblem::None;
+    std::size_t field = 0;  // 0..4 (DAY .. SEX) for NotNumber and OutOfRange; the count found for Count
 };
 
 // Checks five fields: four decimal numbers and the sex (1, 2, М or Ж; the
@@ -173,6 +195,29 @@ void AppendBirthTimeJson(std::string& out, const birth_time::BirthTimeResult& r)
 
 // "korvilen-chart: " a b, a line on the error output.
 void Say(ByteSink& err, std::string_view a, std::string_view b = {});
+
+// The chart of a card: a card entered as a clock time at a place gives the
+// chart of its clock entry converted now, as --clock converts it; where the
+// time-zone database now says otherwise than when the card was saved, or no
+// longer converts the entry (the card's own chart then), a warning in
+// Russian says so.
+struct CardChart {
+    ChartInput birth;
+    std::optional<birth_time::BirthTimeResult> clock;
+    std::string warning;
+};
+CardChart ChartOfCard(const cards::Card& card);
+
+// The one card a name means in the card index (read, never written): the
+// cards of that name when case and ё/е are ignored, else those whose names
+// contain it. Else why not, in Russian, and the exit status: 1 none or
+// several (listed), 3 the index unreadable or nowhere.
+struct CardFound {
+    std::optional<cards::Card> card;
+    std::string error;
+    int status = 0;
+};
+CardFound FindCard(std::string_view name, const cards::Environment& env = cards::ProcessEnvironment);
 
 // --cards (the card index as JSON lines) and --card NAME [--json [--extended]]
 // (a card's chart); nothing when args hold neither. Reads the index at the

@@ -7,20 +7,6 @@
 namespace korvilen::cli {
 namespace {
 
-struct FieldRule {
-    std::string_view name;
-    unsigned low;
-    unsigned high;
-};
-
-constexpr std::array<FieldRule, 5> FieldRules{{
-    {"DAY", 1, 31},
-    {"MONTH", 1, 12},
-    {"YEAR", 1924, 2007},
-    {"HOUR", 1, 12},
-    {"SEX", 1, 2},
-}};
-
 // Digits only; values beyond any range saturate so that long digit runs
 // cannot overflow.
 std::optional<unsigned> ParseNumber(std::string_view text) noexcept {
@@ -55,6 +41,8 @@ bool IsBlank(char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c =
 ParseResult ParseFields(std::span<const std::string_view> fields) {
     ParseResult r;
     if (fields.size() != FieldRules.size()) {
+        r.problem = FieldProblem::Count;
+        r.field = fields.size();
         r.error = "expected 5 fields DAY MONTH YEAR HOUR SEX, found ";
         AppendUnsigned(r.error, fields.size());
         return r;
@@ -63,13 +51,16 @@ ParseResult ParseFields(std::span<const std::string_view> fields) {
     for (std::size_t i = 0; i < FieldRules.size(); ++i) {
         const FieldRule& rule = FieldRules[i];
         const std::optional<unsigned> v = i == 4 ? ParseSex(fields[i]) : ParseNumber(fields[i]);
+        r.field = i;
         if (!v) {
+            r.problem = FieldProblem::NotNumber;
             r.error = rule.name;
             r.error += i == 4 ? " must be 1, \u041C or M (Cyrillic or Latin) for male, 2 or \u0416 for female"
                               : " is not a number";
             return r;
         }
         if (*v < rule.low || *v > rule.high) {
+            r.problem = FieldProblem::OutOfRange;
             r.error = rule.name;
             // Echo the digits only while they are short and therefore readable.
             if (fields[i].size() <= 12) {
@@ -84,6 +75,7 @@ ParseResult ParseFields(std::span<const std::string_view> fields) {
         }
         values[i] = *v;
     }
+    r.field = 0;
     r.input = ChartInput{values[0], values[1], values[2], values[3], static_cast<int>(values[4])};
     return r;
 }
@@ -110,6 +102,8 @@ ParseResult ParseLine(std::string_view line) {
     if (count == 0) return ParseResult{std::nullopt, "empty line"};
     if (count != 5) {
         ParseResult r;
+        r.problem = FieldProblem::Count;
+        r.field = count;
         r.error = "expected 5 fields DAY MONTH YEAR HOUR SEX, found ";
         AppendUnsigned(r.error, count);
         return r;

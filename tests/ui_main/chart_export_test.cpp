@@ -1,9 +1,11 @@
-// The chart taken out of the window: copied as text and picture, saved as
-// PNG or PDF through the real save dialog, printed to a PDF printer; the
+// The chart taken out of the window: copied as text, HTML and picture, saved
+// as the window's picture, the page as PNG or a PDF through the real save
+// dialog, printed to a PDF printer on A4 and on Letter; the
 // context menu and keys that do it; nothing done without a chart on screen.
 #include "Unit_Main.h"
 #include "application.h"
 #include "chart_export.h"
+#include "chart_page_paint.h"
 #include "window_support.h"
 
 #include <QAccessible>
@@ -91,24 +93,23 @@ qreal ExpectedRatio() { return qEnvironmentVariable("QT_SCALE_FACTOR", QStringLi
 // The texts of the core's writes that a page of this chart must show.
 QStringList TextsOnPage(const Selection& s) {
     const test::RecordingView v = test::Expected(s);
-    QStringList texts = {QStringLiteral("Корвилен — карта рождения"), InputLine(InputOf(s)),
-                         QStringLiteral("ЧАС:"), QStringLiteral("ДЕНЬ:"), QStringLiteral("МЕСЯЦ:"),
-                         QStringLiteral("ГОД:")};
+    QStringList texts = {QStringLiteral("Карта рождения"), QStringLiteral("ЧАС"), QStringLiteral("ДЕНЬ"),
+                         QStringLiteral("МЕСЯЦ"), QStringLiteral("ГОД")};
     for (const WidgetId w : {WidgetId::Label_YLunarAnimal, WidgetId::Label_YSolarAnimal, WidgetId::Label_HourGan,
                              WidgetId::Label_HourZhi, WidgetId::Label_DayGan, WidgetId::Label_DayZhi,
                              WidgetId::Label_Mgan, WidgetId::Label_Mzhi, WidgetId::Label_YSolarGan,
-                             WidgetId::Label_YSolarZhi, WidgetId::Label_Element, WidgetId::Label_Tgan6})
+                             WidgetId::Label_YSolarZhi, WidgetId::Label_Element})
         texts << Q(v.Text(w));
     return texts;
 }
 
-// A PDF of the chart as a reader finds it: one A4 page whose text holds the
-// title, the input line, the four pillars and the year lines, and the ten
-// pictures of the chart (eight characters, the trigram, the directions).
-void CheckPdf(const QString& path, const Selection& s) {
+// A PDF of the chart as a reader finds it: one or two A4 pages whose text
+// holds the title, the four pillars, the year lines and the personal
+// element, drawn without a single picture.
+void CheckPdf(const QString& path, const Selection& s, const QString& paper = QStringLiteral("(A4)")) {
     const QString info = QString::fromUtf8(Run(QStringLiteral("pdfinfo"), {path}));
-    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
-    QVERIFY2(info.contains(QStringLiteral("(A4)")), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+[12]\\n"))), qPrintable(info));
+    QVERIFY2(info.contains(paper), qPrintable(info));
     // The text as one line per line, whatever the spaces between its words.
     const QString text =
         QString::fromUtf8(Run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")}))
@@ -117,7 +118,18 @@ void CheckPdf(const QString& path, const Selection& s) {
         QVERIFY2(text.contains(expected.simplified()), qPrintable(expected + QStringLiteral(" not in: ") + text));
     const QStringList images =
         QString::fromUtf8(Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path})).split(u'\n', Qt::SkipEmptyParts);
-    QCOMPARE(images.size() - 2, 10);  // after two heading lines
+    QCOMPARE(images.size(), 2);  // the two heading lines alone
+}
+
+// The page's picture as saved: A4 pages at 200 dpi, one below the other.
+void CheckPagePng(const QString& path) {
+    QImageReader reader(path);
+    QCOMPARE(reader.format(), QByteArray("png"));
+    const QImage image = reader.read();
+    QCOMPARE(image.width(), 1654);  // 210 mm
+    const int band = 200 / 4;
+    QVERIFY2((image.height() + band) % (2339 + band) == 0, qPrintable(QString::number(image.height())));
+    QCOMPARE(image.dotsPerMeterX(), qRound(200 / 0.0254));
 }
 
 // The picture of the chart as the window shows it: the window's own pixels
@@ -257,6 +269,13 @@ void ChartExportTest::copy() {
     const QMimeData* data = QApplication::clipboard()->mimeData();
     QVERIFY(data);
     QCOMPARE(data->text().toUtf8(), CommandText(selection));
+    // The same chart as HTML, its cells those of the text (chart_page_test
+    // parses them back).
+    QVERIFY(data->hasHtml());
+    const auto page = f.PageOnScreen();
+    QVERIFY(page);
+    QCOMPARE(data->html(), QString::fromStdString(paper::PageHtml(*page)));
+    QVERIFY(data->html().contains(QStringLiteral("<table")));
     QVERIFY(data->hasImage());
     const QImage image = qvariant_cast<QImage>(data->imageData());
     QCOMPARE(image.size(), (QSizeF(f.size()) * ExpectedRatio()).toSize());
@@ -382,12 +401,14 @@ void ChartExportTest::save_data() {
     QTest::addColumn<int>("filter");      // the filter chosen in the dialog
     QTest::addColumn<QString>("written");
     QTest::addColumn<int>("type");
-    const int png = int(ChartFileType::Png), pdf = int(ChartFileType::Pdf);
-    QTest::newRow("proposed name") << "" << png << "карта-15.05.1980.png" << png;
+    const int window = int(ChartFileType::WindowPng), page = int(ChartFileType::PagePng), pdf = int(ChartFileType::Pdf);
+    QTest::newRow("proposed name") << "" << window << "карта-15.05.1980.png" << window;
     QTest::newRow("PDF filter, no extension") << "карта" << pdf << "карта.pdf" << pdf;
-    QTest::newRow("PNG filter, no extension") << "chart" << png << "chart.png" << png;
-    QTest::newRow("extension over filter") << "chart.PDF" << png << "chart.PDF" << pdf;
-    QTest::newRow("PNG extension, PDF filter") << "chart.png" << pdf << "chart.png" << png;
+    QTest::newRow("window PNG filter, no extension") << "chart" << window << "chart.png" << window;
+    QTest::newRow("page PNG filter, proposed name") << "" << page << "карта-15.05.1980.png" << page;
+    QTest::newRow("page PNG filter, PNG extension") << "page.PNG" << page << "page.PNG" << page;
+    QTest::newRow("extension over filter") << "chart.PDF" << window << "chart.PDF" << pdf;
+    QTest::newRow("PNG extension, PDF filter") << "chart.png" << pdf << "chart.png" << window;
 }
 
 // Ctrl+S, the dialog as it opens, the name and filter chosen, then the file:
@@ -412,7 +433,9 @@ void ChartExportTest::save() {
         proposed = name->text();
         // The filter chosen as a user does, from the keyboard.
         auto* types = d.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-        QTest::keyClick(types, ChartFileType(filter) == ChartFileType::Png ? Qt::Key_Home : Qt::Key_End);
+        QTest::keyClick(types, Qt::Key_Home);
+        for (int i = 0; i < filter; ++i)
+            QTest::keyClick(types, Qt::Key_Down);
         QCOMPARE(d.selectedNameFilter(), NameFilter(ChartFileType(filter)));
         if (!typed.isEmpty())
             name->setText(typed);
@@ -421,18 +444,20 @@ void ChartExportTest::save() {
     shown.Key(Qt::Key_S);
     QVERIFY(answer.seen);
     QCOMPARE(title, QStringLiteral("Сохранить карту"));
-    QCOMPARE(filters, (QStringList{"Изображение PNG (*.png)", "Документ PDF (*.pdf)"}));
+    QCOMPARE(filters, (QStringList{"Изображение окна (PNG) (*.png)", "Страница (PNG) (*.png)", "Документ PDF (*.pdf)"}));
     QCOMPARE(proposed, QStringLiteral("карта-15.05.1980.png"));
     QCOMPARE(folder, home_.path());  // no Pictures or Documents folder in this home
 
     const QString path = home_.path() + u'/' + written;
     QCOMPARE(QDir(home_.path()).entryList(QDir::Files), QStringList{written});
-    if (ChartFileType(type) == ChartFileType::Png) {
+    if (ChartFileType(type) == ChartFileType::WindowPng) {
         QImageReader reader(path);
         QCOMPARE(reader.format(), QByteArray("png"));
         const QImage image = reader.read();
         QCOMPARE(image.size(), (QSizeF(f.size()) * std::max<qreal>(1, ExpectedRatio())).toSize());
         CheckChartPicture(image, f, May1980);
+    } else if (ChartFileType(type) == ChartFileType::PagePng) {
+        CheckPagePng(path);
     } else {
         CheckPdf(path, May1980);
     }
@@ -506,29 +531,35 @@ void ChartExportTest::saveErrors() {
         QVERIFY(a->isEnabled());
 }
 
-// A file that is there already stays whole when its replacement fails.
+// A file that is there already stays whole when its replacement fails, in
+// every type.
 void ChartExportTest::failedSaveKeepsTheOldFile() {
     ShownForm shown;
     QVERIFY(shown.ok);
     Calculate(shown.form, May1980);
-    const QString path = home_.path() + QStringLiteral("/chart.png");
-    QFile old(path);
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write("the chart of last week");
-    old.close();
-    bool thrown = false;
-    {
-        FileSizeLimit limit(1024);
-        try {
-            SaveChartFile(path, ChartFileType::Png, shown.form, InputOf(May1980));
-        } catch (const std::runtime_error&) {
-            thrown = true;
+    const auto page = shown.form.PageOnScreen();
+    QVERIFY(page);
+    for (const ChartFileType type : {ChartFileType::WindowPng, ChartFileType::PagePng, ChartFileType::Pdf}) {
+        const QString path = home_.path() + QStringLiteral("/chart.file");
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the chart of last week");
+        old.close();
+        bool thrown = false;
+        {
+            FileSizeLimit limit(1024);
+            try {
+                SaveChartFile(path, type, shown.form, *page);
+            } catch (const std::runtime_error& e) {
+                thrown = QString::fromStdString(e.what()).contains(QStringLiteral("File too large"));
+            }
         }
+        QVERIFY2(thrown, qPrintable(NameFilter(type)));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("the chart of last week"));
+        old.close();
+        QCOMPARE(QDir(home_.path()).entryList(QDir::Files), QStringList{QStringLiteral("chart.file")});
     }
-    QVERIFY(thrown);
-    QVERIFY(old.open(QIODevice::ReadOnly));
-    QCOMPARE(old.readAll(), QByteArray("the chart of last week"));
-    QCOMPARE(QDir(home_.path()).entryList(QDir::Files), QStringList{QStringLiteral("chart.png")});
 }
 
 // The printed page, through a printer that writes PDF: the same page as the
@@ -551,34 +582,47 @@ void ChartExportTest::print() {
     QVERIFY(answer.seen);
     QVERIFY2(printers.contains(QStringLiteral("Печать в файл (PDF)")), qPrintable(printers.join(u',')));
 
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    const QString path = home_.path() + QStringLiteral("/printed.pdf");
-    printer.setOutputFileName(path);
-    PaintChartPage(printer, f, InputOf(s));
-    CheckPdf(path, s);
+    // As the dialog leaves the printer: the program's page set-up, or the
+    // Letter paper a user chose in it.
+    const auto page = f.PageOnScreen();
+    QVERIFY(page);
+    for (const auto& [paper, size] : {std::pair{QStringLiteral("(A4)"), QPageSize::A4},
+                                      std::pair{QStringLiteral("(letter)"), QPageSize::Letter}}) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageLayout(ChartPageLayout());
+        printer.setPageSize(QPageSize(size));
+        const QString path = home_.path() + QStringLiteral("/printed.pdf");
+        printer.setOutputFileName(path);
+        PaintChartPages(printer, *page);
+        CheckPdf(path, s, paper);
+    }
 }
 
 void ChartExportTest::fileNames() {
+    using enum ChartFileType;
     const struct {
         const char* name;
         ChartFileType filter;
         ChartFileType type;
     } choices[] = {
-        {"карта.png", ChartFileType::Pdf, ChartFileType::Png},
-        {"карта.PDF", ChartFileType::Png, ChartFileType::Pdf},
-        {"карта.Png", ChartFileType::Pdf, ChartFileType::Png},
-        {"карта", ChartFileType::Pdf, ChartFileType::Pdf},
-        {"карта.jpg", ChartFileType::Pdf, ChartFileType::Pdf},
-        {"карта.pdf.txt", ChartFileType::Png, ChartFileType::Png},
-        {"папка.pdf/карта", ChartFileType::Png, ChartFileType::Png},
+        {"карта.png", Pdf, WindowPng},
+        {"карта.png", PagePng, PagePng},
+        {"карта.PDF", WindowPng, Pdf},
+        {"карта.PDF", PagePng, Pdf},
+        {"карта.Png", Pdf, WindowPng},
+        {"карта", Pdf, Pdf},
+        {"карта", PagePng, PagePng},
+        {"карта.jpg", Pdf, Pdf},
+        {"карта.pdf.txt", WindowPng, WindowPng},
+        {"папка.pdf/карта", PagePng, PagePng},
     };
     for (const auto& c : choices)
         QVERIFY2(TypeOfChoice(QString::fromUtf8(c.name), NameFilter(c.filter)) == c.type, c.name);
 
-    QCOMPARE(ProposedFileName({5, 2, 1972, 6, 2}, ChartFileType::Png), QStringLiteral("карта-5.02.1972.png"));
-    QCOMPARE(ProposedFileName({31, 12, 2007, 12, 1}, ChartFileType::Pdf), QStringLiteral("карта-31.12.2007.pdf"));
+    QCOMPARE(ProposedFileName({5, 2, 1972, 6, 2}, WindowPng), QStringLiteral("карта-5.02.1972.png"));
+    QCOMPARE(ProposedFileName({5, 2, 1972, 6, 2}, PagePng), QStringLiteral("карта-5.02.1972.png"));
+    QCOMPARE(ProposedFileName({31, 12, 2007, 12, 1}, Pdf), QStringLiteral("карта-31.12.2007.pdf"));
 
     // Pictures, else Documents, else home; none of them made.
     QCOMPARE(StartFolder(), home_.path());

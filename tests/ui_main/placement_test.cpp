@@ -144,10 +144,11 @@ private slots:
         TMainForm& form = program.MainForm();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const korvilen::ChartInput in{15, 5, 1980, 6, 2};
+        const auto page = korvilen::paper::CollectChartPage({15, 5, 1980, 6, 2}, std::chrono::year{2025} / 6 / 1);
+        QVERIFY(page);
         const std::function<void()> open[] = {
-            [&] { SaveChart(form, in); },
-            [&] { PrintChart(form, in); },
+            [&] { SaveChart(form, *page); },
+            [&] { PrintChart(form, *page); },
             [] { Application::ShowException(std::runtime_error("Ошибка для проверки")); },
         };
         QString fault = QStringLiteral("no dialog");

@@ -1,9 +1,13 @@
 // Times saving the chart as a user does it: Ctrl+S, a name in the save
 // dialog, Return; from that Return to the file written and the window back.
-// Then the files' sizes. Started by scripts/measure-save.sh with a folder to
+// Then the files' sizes. Then the chart's page alone, from the chart on
+// screen to the file: written as PDF, as PNG, and printed to a PDF file
+// through a printer. Started by scripts/measure-save.sh with a folder to
 // save into (under a virtual display, so the dialog is the real one).
 #include "Unit_Main.h"
 #include "application.h"
+#include "chart_page_paint.h"
+#include "page_file.h"
 #include "program.h"
 
 #include <QApplication>
@@ -12,6 +16,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -55,6 +61,7 @@ int main(int argc, char* argv[]) {
         form.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
         QTest::qWait(200);
 
+        // The filters in the dialog's order, as the names' extensions pick them.
         for (const char* suffix : {"png", "pdf"}) {
             std::vector<double> times;
             QString path;
@@ -92,6 +99,35 @@ int main(int argc, char* argv[]) {
                         suffix, Median(times), times.empty() ? -1 : *std::max_element(times.begin(), times.end()),
                         times.size(), static_cast<long long>(QFileInfo(path).size()));
         }
+        // The page alone: from the chart on screen (its page gathered) to the
+        // file, ten times each.
+        const auto time = [&](const char* what, const std::function<void(const QString&)>& write, const char* suffix) {
+            std::vector<double> times;
+            QString path;
+            for (int i = 0; i < 10; ++i) {
+                path = folder + QStringLiteral("/страница-%1.%2").arg(i).arg(QLatin1String(suffix));
+                const auto start = Clock::now();
+                write(path);
+                times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            }
+            std::printf("%s: median %.1f ms, worst %.1f ms (%zu writes); file size %lld bytes\n", what, Median(times),
+                        *std::max_element(times.begin(), times.end()), times.size(),
+                        static_cast<long long>(QFileInfo(path).size()));
+        };
+        time("page as PDF (korvilen --pdf's writing, Save as PDF)", [&](const QString& path) {
+            korvilen::ui::SavePageFile(path, korvilen::ui::PageFileType::Pdf, *form.PageOnScreen());
+        }, "pdf");
+        time("page printed to a PDF file (Print, the dialog's answer given)", [&](const QString& path) {
+            const auto page = form.PageOnScreen();
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setPageLayout(korvilen::ui::ChartPageLayout());
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            korvilen::ui::PaintChartPages(printer, *page);
+        }, "pdf");
+        time("page as PNG at 200 dpi", [&](const QString& path) {
+            korvilen::ui::SavePageFile(path, korvilen::ui::PageFileType::Png, *form.PageOnScreen());
+        }, "png");
         form.close();
     });
     return program.Run();

@@ -171,28 +171,14 @@ QString TDetail::DetailedText() const {
 
 QString TDetail::DetailedHtml() const {
     if (!chart_) return {};
-    const DetailedTable table = TabulateDetailed(*chart_);
-    const auto escaped = [](std::string_view s) { return Q(s).toHtmlEscaped(); };
-    QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head><body>\n<p><b>%1</b></p>\n")
-                       .arg(Title(birth_, name_).toHtmlEscaped());
-    html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">\n<tr><th></th>");
-    for (std::size_t c = 0; c < table.pillars.size(); ++c)
-        html += QStringLiteral("<th>%1 %2</th>").arg(escaped(PillarCaptions[c]), escaped(table.pillars[c]));
-    html += QStringLiteral("</tr>\n");
-    for (std::size_t line = 0; line < DetailLineCount; ++line) {
-        const auto row = static_cast<DetailLine>(line);
-        html += QStringLiteral("<tr><th align=\"left\">%1</th>").arg(escaped(DetailLineCaption(row)));
-        for (std::size_t c = 0; c < table.pillars.size(); ++c) {
-            QStringList lines;
-            for (const std::string& text : table.Cell(row, c)) lines << escaped(text);
-            html += QStringLiteral("<td>%1</td>").arg(lines.join(QStringLiteral("<br>")));
-        }
-        html += QStringLiteral("</tr>\n");
-    }
-    html += QStringLiteral("</table>\n<p>%1 %2</p>\n</body></html>\n")
-                .arg(ui_->Label_LuckCaption->text().toHtmlEscaped(),
-                     escaped(LuckStartText(*chart_, startAge_.toStdString())));
-    return html;
+    std::string table;
+    AppendDetailedHtml(table, *chart_);
+    return QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head><body>\n<p><b>%1</b></p>\n")
+               .arg(Title(birth_, name_).toHtmlEscaped()) +
+           Q(table) +
+           QStringLiteral("<p>%1 %2</p>\n</body></html>\n")
+               .arg(ui_->Label_LuckCaption->text().toHtmlEscaped(),
+                    Q(LuckStartText(*chart_, startAge_.toStdString())).toHtmlEscaped());
 }
 
 void TDetail::CopyChart() {

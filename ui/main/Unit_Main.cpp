@@ -12,7 +12,9 @@
 #include "chart_export.h"
 #include "detail_window.h"
 #include "keyboard.h"
+#include "cli/chart_cli.h"
 #include "list_style.h"
+#include "today.h"
 #include "readings/personal_element.h"
 #include "ui_Unit_Main.h"
 #include "vcl_widgets.h"
@@ -469,23 +471,40 @@ void TMainForm::ElementButtonClick(Element e) {
     Guarded([this, e] { if (element_) element_->ShowElement(e); });
 }
 
+std::optional<paper::ChartPage> TMainForm::PageOnScreen() const {
+    if (!chart_) return std::nullopt;
+    paper::PageSource source{birthTimeOnScreen_, {}, std::nullopt};
+    if (cardOnScreen_) {
+        source.cardName = cardOnScreen_->name;
+        // A card entered as a clock time at a place: its steps, where they
+        // still give the chart on screen (the time-zone database may have
+        // changed since the card was saved).
+        if (!source.birthTime && cardOnScreen_->clock) {
+            cli::CardChart card = cli::ChartOfCard(*cardOnScreen_);
+            if (card.clock && card.birth == *chart_) source.birthTime = std::move(card.clock);
+        }
+    }
+    return paper::CollectChartPage(*chart_, Today(), source);
+}
+
 // Each works on the chart on screen, so none has anything to do before a
 // calculation; their actions are disabled then anyway.
 void TMainForm::CopyClick() {
     Guarded([this] {
-        if (!chart_) return;
-        std::string steps;
-        if (birthTimeOnScreen_) birth_time::AppendStepsText(steps, *birthTimeOnScreen_);
-        CopyChart(*this, *chart_, QString::fromStdString(steps));
+        if (const auto page = PageOnScreen()) CopyChart(*this, *page);
     });
 }
 
 void TMainForm::SaveClick() {
-    Guarded([this] { if (chart_) SaveChart(*this, *chart_); });
+    Guarded([this] {
+        if (const auto page = PageOnScreen()) SaveChart(*this, *page);
+    });
 }
 
 void TMainForm::PrintClick() {
-    Guarded([this] { if (chart_) PrintChart(*this, *chart_); });
+    Guarded([this] {
+        if (const auto page = PageOnScreen()) PrintChart(*this, *page);
+    });
 }
 
 void TMainForm::closeEvent(QCloseEvent* e) {

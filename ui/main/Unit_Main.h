@@ -4,8 +4,8 @@
 // list positions -> SetInputs (date check) -> LookupYears -> RunDisplaySteps
 //   -> the window's ChartView: texts and font colours into the labels,
 //      pictures from the resource library into the image boxes
-// the chart on screen -> copy, save, print (chart_export.h), from the
-//   window's context menu and Ctrl+C, Ctrl+S, Ctrl+P
+// the chart on screen -> its page (PageOnScreen) -> copy, save, print
+//   (chart_export.h), from the window's context menu and Ctrl+C, Ctrl+S, Ctrl+P
 // the chart on screen -> a card of the card index (Ctrl+K); a card of the
 //   index (Ctrl+O, ui/cards/) -> the lists, calculated
 //
@@ -16,6 +16,7 @@
 #include "birth_time/birth_time.h"
 #include "calculation/calculation.h"
 #include "calculation/collecting_view.h"
+#include "paper/chart_page.h"
 #include "resource_library.h"
 
 #include <QString>
@@ -120,6 +121,12 @@ public:
     // The card the chart on screen came from (opened or just saved); none
     // for a chart from the lists.
     const cards::Card* CardOnScreen() const noexcept { return cardOnScreen_.get(); }
+
+    // The chart on screen as its page, for copy, save and print: the name of
+    // the card it came from, the clock time it came from (the dialog's, or
+    // the card's), today's date and the years around it; none without a
+    // chart.
+    std::optional<paper::ChartPage> PageOnScreen() const;
 
     // The widget that a calculation writes as `w`.
     QWidget* Widget(WidgetId w) const noexcept { return written_[static_cast<std::size_t>(w)]; }

@@ -1,7 +1,9 @@
 #include "chart_export.h"
 
 #include "calculation/chart_text.h"
+#include "chart_page_paint.h"
 #include "dialog_fit.h"
+#include "page_file.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
@@ -15,8 +17,6 @@
 #include <QImageWriter>
 #include <QMimeData>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QPicture>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
@@ -31,8 +31,6 @@
 namespace korvilen::ui {
 namespace {
 
-constexpr std::string_view PageTitle = "Корвилен — карта рождения";
-
 QString ToQString(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 struct FileTypeRow {
@@ -43,7 +41,8 @@ struct FileTypeRow {
 
 // In the order the save dialog offers them; the first is proposed.
 constexpr auto FileTypes = std::to_array<FileTypeRow>({
-    {ChartFileType::Png, "png", "Изображение PNG (*.png)"},
+    {ChartFileType::WindowPng, "png", "Изображение окна (PNG) (*.png)"},
+    {ChartFileType::PagePng, "png", "Страница (PNG) (*.png)"},
     {ChartFileType::Pdf, "pdf", "Документ PDF (*.pdf)"},
 });
 
@@ -76,13 +75,7 @@ void PaintChartArea(QPainter& p, QWidget& form) {
     form.render(&p, QPoint(0, 0), shown, QWidget::DrawWindowBackground | QWidget::DrawChildren);
 }
 
-[[noreturn]] void ThrowSaveError(const QString& fileName, const QString& reason) {
-    const QString text = QStringLiteral("Не удалось сохранить карту в файл «%1»: %2")
-                             .arg(QDir::toNativeSeparators(fileName), reason);
-    throw std::runtime_error(text.toStdString());
-}
-
-void WritePng(QSaveFile& file, QWidget& form, const ChartInput& in) {
+void WriteWindowPng(QSaveFile& file, QWidget& form, const ChartInput& in) {
     // At least the window's own size, sharper where the screen is. Encoded
     // in memory first: the encoder takes a short write for a failure without
     // a reason, while the file tells why it failed (a full disk).
@@ -92,22 +85,7 @@ void WritePng(QSaveFile& file, QWidget& form, const ChartInput& in) {
     QImageWriter writer(&buffer, "png");
     if (!writer.write(ChartImage(form, in, std::max<qreal>(1, form.devicePixelRatioF()))))
         ThrowSaveError(file.fileName(), writer.errorString());
-    for (qsizetype done = 0; done < png.size();) {
-        const qint64 written = file.write(png.constData() + done, png.size() - done);
-        if (written <= 0)
-            ThrowSaveError(file.fileName(), file.errorString());
-        done += static_cast<qsizetype>(written);
-    }
-}
-
-void WritePdf(QSaveFile& file, QWidget& form, const ChartInput& in) {
-    QPdfWriter writer(&file);
-    writer.setTitle(ToQString(PageTitle));
-    writer.setCreator(QStringLiteral("Корвилен"));
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-    writer.setResolution(600);
-    PaintChartPage(writer, form, in);
+    WriteAll(file, png);
 }
 
 }  // namespace
@@ -147,67 +125,31 @@ QImage ChartImage(QWidget& form, const ChartInput& in, qreal devicePixelRatio) {
     return image;
 }
 
-void PaintChartPage(QPagedPaintDevice& device, QWidget& form, const ChartInput& in) {
-    QPainter p;
-    if (!p.begin(&device))
-        throw std::runtime_error("Не удалось начать печать");
-    // The painter's origin is the top left corner inside the margins.
-    const QRectF page(QPointF(0, 0), device.pageLayout().paintRectPixels(device.logicalDpiX()).size());
-    p.setPen(Qt::black);
-    // The pictures as they are, not blurred by JPEG compression.
-    p.setRenderHint(QPainter::LosslessImageRendering);
-
-    QFont title = form.font();
-    title.setPointSizeF(16);
-    title.setBold(true);
-    p.setFont(title);
-    QRectF used;
-    p.drawText(page, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, ToQString(PageTitle), &used);
-    qreal top = used.bottom() + used.height() * 0.4;
-
-    QFont text = form.font();
-    text.setPointSizeF(11);
-    p.setFont(text);
-    p.drawText(page.adjusted(0, top, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, InputLine(in), &used);
-    top = used.bottom() + used.height();
-
-    const QRect area = ChartArea(form);
-    const qreal scale = page.width() / area.width();
-    p.translate(0, top);
-    p.scale(scale, scale);
-    // Recorded first: widgets render onto a printer through one big bitmap,
-    // which would leave no text on paper; a recording replays as the
-    // drawing calls it holds, texts as text.
-    QPicture chart;
-    {
-        QPainter recorder(&chart);
-        PaintChartArea(recorder, form);
-    }
-    // A recording replays scaled from its own resolution to the device's,
-    // which the scale above does already.
-    p.scale(qreal(chart.logicalDpiX()) / device.logicalDpiX(), qreal(chart.logicalDpiY()) / device.logicalDpiY());
-    p.drawPicture(0, 0, chart);
-}
-
-void CopyChart(QWidget& form, const ChartInput& in, const QString& preface) {
+void CopyChart(QWidget& form, const paper::ChartPage& page) {
     auto* data = new QMimeData;
-    data->setText(preface.isEmpty() ? ChartText(in) : preface + QLatin1Char('\n') + ChartText(in));
+    data->setText(QString::fromStdString(paper::PageText(page)));
+    // A word processor or a mail pastes this as tables.
+    data->setHtml(QString::fromStdString(paper::PageHtml(page)));
     // Offered to other programs as image/png, among other kinds.
-    data->setImageData(ChartImage(form, in, form.devicePixelRatioF()));
+    data->setImageData(ChartImage(form, page.input, form.devicePixelRatioF()));
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
 QString NameFilter(ChartFileType type) { return ToQString(RowOf(type).filter); }
 
 ChartFileType TypeOfChoice(const QString& fileName, const QString& nameFilter) {
-    const QString suffix = QFileInfo(fileName).suffix();
-    for (const FileTypeRow& row : FileTypes)
-        if (suffix.compare(ToQString(row.suffix), Qt::CaseInsensitive) == 0)
-            return row.type;
+    const FileTypeRow* chosen = &FileTypes.front();
     for (const FileTypeRow& row : FileTypes)
         if (nameFilter == ToQString(row.filter))
-            return row.type;
-    return FileTypes.front().type;
+            chosen = &row;
+    // The extension decides where it differs from the chosen filter's: the
+    // first type with that extension.
+    const QString suffix = QFileInfo(fileName).suffix();
+    if (suffix.compare(ToQString(chosen->suffix), Qt::CaseInsensitive) != 0)
+        for (const FileTypeRow& row : FileTypes)
+            if (suffix.compare(ToQString(row.suffix), Qt::CaseInsensitive) == 0)
+                return row.type;
+    return chosen->type;
 }
 
 QString ProposedFileName(const ChartInput& in, ChartFileType type) {
@@ -228,20 +170,14 @@ QString StartFolder() {
     return QDir::homePath();
 }
 
-void SaveChartFile(const QString& fileName, ChartFileType type, QWidget& form, const ChartInput& in) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        ThrowSaveError(fileName, file.errorString());
-    if (type == ChartFileType::Png)
-        WritePng(file, form, in);
+void SaveChartFile(const QString& fileName, ChartFileType type, QWidget& form, const paper::ChartPage& page) {
+    if (type == ChartFileType::WindowPng)
+        SaveWhole(fileName, [&](QSaveFile& file) { WriteWindowPng(file, form, page.input); });
     else
-        WritePdf(file, form, in);
-    // Should anything above throw, the temporary file goes with `file`.
-    if (!file.commit())
-        ThrowSaveError(fileName, file.errorString());
+        SavePageFile(fileName, type == ChartFileType::Pdf ? PageFileType::Pdf : PageFileType::Png, page);
 }
 
-void SaveChart(QWidget& form, const ChartInput& in) {
+void SaveChart(QWidget& form, const paper::ChartPage& page) {
     // Qt's own dialog on every desktop: a desktop's dialog (GTK's, a portal's)
     // would keep the chosen file in its list of recent files.
     QFileDialog dialog(&form, QStringLiteral("Сохранить карту"), StartFolder());
@@ -255,7 +191,7 @@ void SaveChart(QWidget& form, const ChartInput& in) {
     const FileTypeRow& proposed = FileTypes.front();
     dialog.selectNameFilter(ToQString(proposed.filter));
     dialog.setDefaultSuffix(ToQString(proposed.suffix));
-    dialog.selectFile(ProposedFileName(in, proposed.type));
+    dialog.selectFile(ProposedFileName(page.input, proposed.type));
     // A name typed without an extension gets the chosen filter's; the dialog
     // itself swaps the extension of the proposed name.
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
@@ -270,22 +206,21 @@ void SaveChart(QWidget& form, const ChartInput& in) {
     const ChartFileType type = TypeOfChoice(fileName, dialog.selectedNameFilter());
     if (!QFileInfo(fileName).fileName().contains(u'.'))
         fileName += u'.' + ToQString(RowOf(type).suffix);
-    SaveChartFile(fileName, type, form, in);
+    SaveChartFile(fileName, type, form, page);
 }
 
-void PrintChart(QWidget& form, const ChartInput& in) {
+void PrintChart(QWidget& form, const paper::ChartPage& page) {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(ToQString(PageTitle));
+    printer.setDocName(QString::fromStdString(paper::PageTitle(page)));
     printer.setCreator(QStringLiteral("Корвилен"));
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    printer.setPageLayout(ChartPageLayout());
     // Qt's dialog offers printing to a PDF file also where no printer is set up.
     QPrintDialog dialog(&printer, &form);
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     KeepOnScreen(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    PaintChartPage(printer, form, in);
+    PaintChartPages(printer, page);
 }
 
 }  // namespace korvilen::ui

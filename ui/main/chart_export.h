@@ -1,10 +1,12 @@
-// The chart on screen taken out of the window: onto the clipboard as text
-// and picture, into a PNG or PDF file, onto paper.
+// The chart on screen taken out of the window: onto the clipboard as text,
+// HTML and picture, into a PNG or PDF file, onto paper.
 //
-// inputs of the chart on screen -> the core once more (CollectingView)
-//   -> AppendChartText: the text korvilen-chart prints for them
+// the chart's page (paper::ChartPage, gathered once from the chart on
+//   screen) -> PageText, PageHtml: the text korvilen-chart prints, the same
+//   cells as HTML tables -> the clipboard
+//   -> the page's layout (ui/page/): PDF, printer, "Страница (PNG)"
 // the window's widgets, lists and buttons left out -> PaintChartArea
-//   -> ChartImage (clipboard, PNG) or PaintChartPage (PDF, printer)
+//   -> ChartImage: the clipboard's picture, "Изображение окна (PNG)"
 //
 // Every file goes through a temporary file beside its target, which takes
 // the target's place only when it is whole; an error is thrown with its
@@ -12,13 +14,11 @@
 #pragma once
 
 #include "calculation/collecting_view.h"
+#include "paper/chart_page.h"
 
 #include <QString>
 
-#include <optional>
-
 class QImage;
-class QPagedPaintDevice;
 class QWidget;
 
 namespace korvilen::ui {
@@ -34,23 +34,18 @@ QString ChartText(const ChartInput& in);
 // widgets as on screen without its buttons. `form` is the main window.
 QImage ChartImage(QWidget& form, const ChartInput& in, qreal devicePixelRatio);
 
-// One page: the title line, the input line and the chart, scaled to the
-// page's width, its texts drawn as text. Throws when the device cannot be
-// painted on (a printer that cannot start).
-void PaintChartPage(QPagedPaintDevice& device, QWidget& form, const ChartInput& in);
+// Puts the chart onto the clipboard as text (PageText: the clock time's
+// steps when the chart came from one, then what korvilen-chart prints), as
+// HTML tables of the same cells (PageHtml) and as the window's picture at
+// the screen's pixel ratio.
+void CopyChart(QWidget& form, const paper::ChartPage& page);
 
-// Puts the chart onto the clipboard as text and as a picture at the screen's
-// pixel ratio. A chart that came from a clock time at a place has the steps
-// of that conversion as `preface` (korvilen-chart --clock prints them so),
-// which the text begins with, a blank line after it.
-void CopyChart(QWidget& form, const ChartInput& in, const QString& preface = {});
+enum class ChartFileType { WindowPng, PagePng, Pdf };
 
-enum class ChartFileType { Png, Pdf };
-
-// The name filter the save dialog offers for a type: "Изображение PNG (*.png)".
+// The name filter the save dialog offers for a type: "Страница (PNG) (*.png)".
 QString NameFilter(ChartFileType type);
 // The type a chosen name is saved as: its extension (.png or .pdf, in any
-// case), else the chosen name filter's.
+// case) where the chosen filter's is another, else the chosen name filter's.
 ChartFileType TypeOfChoice(const QString& fileName, const QString& nameFilter);
 // The name the save dialog proposes: "карта-15.05.1980.png".
 QString ProposedFileName(const ChartInput& in, ChartFileType type);
@@ -58,13 +53,14 @@ QString ProposedFileName(const ChartInput& in, ChartFileType type);
 // else home, whichever exists first. Creates nothing.
 QString StartFolder();
 
-// Writes the chart to `fileName` as `type`. Throws std::runtime_error with
-// the reason when it cannot; the target is then as it was.
-void SaveChartFile(const QString& fileName, ChartFileType type, QWidget& form, const ChartInput& in);
+// Writes the chart to `fileName` as `type`: the window's picture from
+// `form`, or the chart's page. Throws std::runtime_error with the reason
+// when it cannot; the target is then as it was.
+void SaveChartFile(const QString& fileName, ChartFileType type, QWidget& form, const paper::ChartPage& page);
 
 // "Сохранить карту…": the save dialog, then the file. Cancelling writes nothing.
-void SaveChart(QWidget& form, const ChartInput& in);
-// "Печать…": the print dialog, then the page.
-void PrintChart(QWidget& form, const ChartInput& in);
+void SaveChart(QWidget& form, const paper::ChartPage& page);
+// "Печать…": the print dialog (A4 at first, any paper it offers), then the page.
+void PrintChart(QWidget& form, const paper::ChartPage& page);
 
 }  // namespace korvilen::ui
