@@ -37,7 +37,10 @@ start_program() {
 # after 20 s.
 find_window() {
   local id
-  for _ in $(seq 200); do
+  # Up to a minute: a sanitizer build under strace on a busy two-core machine
+  # can take well over twenty seconds to show its first window. A program
+  # that has ended is noticed at once.
+  for _ in $(seq 600); do
     for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
       [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && { echo "$id"; return 0; }
     done
